@@ -1,0 +1,4 @@
+// The one global context of a benchmark or fuzzing program.
+#include "Context.h"
+
+Context context;

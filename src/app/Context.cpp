@@ -14,3 +14,11 @@ void Context::clearMessages() {
   footnotes.clear();
   debugMessages.clear();
 }
+
+// Until the terminal is asked, reports lay out to the configured width.
+int Context::getWidth() {
+  int width = config.getInteger("defaultwidth");
+  return width > 0 ? width : 80;
+}
+
+int Context::getHeight() { return 25; }

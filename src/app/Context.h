@@ -22,6 +22,10 @@ class Context {
   void footnote(const std::string& text);
   void clearMessages();
 
+  // The output width in characters and the terminal height in lines.
+  int getWidth();
+  int getHeight();
+
   // Members stand in the order they are built; the ones for the parsed
   // command line and the database take their places between these.
   Config config;

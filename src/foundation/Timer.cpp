@@ -1,0 +1,4 @@
+#include "Timer.h"
+
+Timer::Timer(const std::string& description) : mDescription(description), mStart() {}
+Timer::~Timer() {}

@@ -39,6 +39,10 @@ class UnitTest {
   void skip(const std::string& text);
 
  private:
+  // Counts and prints one check; a failure also shows the two values.
+  void check(bool passed, const std::string& name, const std::string& expected,
+             const std::string& actual);
+
   int mPlanned;
   int mCounter;
   int mPassed;

@@ -1,0 +1,263 @@
+#include "Att.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const char* const kInternalNames[] = {
+    "entry", "start", "end", "parent", "uuid", "mask",
+    "imask", "limit", "status", "description", "tags",
+};
+
+const char* const kModifiableNames[] = {
+    "project", "priority", "fg", "bg", "due", "recur", "until", "wait", "depends",
+};
+
+const char* const kModifierNames[] = {
+    "before", "under", "below", "after", "over", "above", "none",
+    "any", "is", "equals", "isnt", "not", "has", "contains",
+    "hasnt", "startswith", "left", "endswith", "right", "word", "noword",
+};
+
+template <size_t N>
+bool inTable(const char* const (&table)[N], const std::string& name) {
+  for (const char* entry : table)
+    if (name == entry) return true;
+  return false;
+}
+
+// Escape words in the order decode replaces them; the first four are the
+// ones encode writes.
+struct Escape {
+  const char* word;
+  size_t length;
+  char plain;
+};
+const Escape kEscapes[] = {
+    {"&tab;", 5, '\t'},   {"&dquot;", 7, '"'}, {"&quot;", 6, '"'},  {"&open;", 6, '['},
+    {"&close;", 7, ']'},  {"&squot;", 7, '\''}, {"&comma;", 7, ','}, {"&colon;", 7, ':'},
+};
+
+// The leading decimal integer of `text` (an optional sign, then digits),
+// clamped to the range of `T` instead of overflowing.
+template <typename T>
+T leadingInteger(const std::string& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (negative && !std::numeric_limits<T>::is_signed) return T(0);
+  // The magnitude may reach max + 1 for a negative value of a signed type.
+  const unsigned long long limit =
+      static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+  unsigned long long magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    unsigned digit = static_cast<unsigned>(text[i] - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  if (negative)
+    return magnitude == 0 ? T(0) : static_cast<T>(-static_cast<long long>(magnitude - 1) - 1);
+  return static_cast<T>(magnitude);
+}
+
+}  // namespace
+
+Att::Att(const std::string& name, const std::string& mod, const std::string& value)
+    : mName(name), mValue(value), mMod(mod) {}
+
+Att::Att(const std::string& name, const std::string& value) : mName(name), mValue(value) {}
+
+Att::Att(const std::string& name, const std::string& mod, int value)
+    : mName(name), mValue(std::to_string(value)), mMod(mod) {}
+
+Att::Att(const std::string& name, int value) : mName(name), mValue(std::to_string(value)) {}
+
+bool Att::operator==(const Att& other) const {
+  return mName == other.mName && mMod == other.mMod && mValue == other.mValue;
+}
+
+bool Att::valid(const std::string& input) {
+  size_t colon = input.find(':');
+  if (colon == std::string::npos) return false;
+  size_t nameEnd = input.find_first_of(".:");
+  return nameEnd > 0;
+}
+
+void Att::mod(const std::string& mod) {
+  if (!mod.empty() && !validMod(mod))
+    throw std::string("The name '" + mod + "' is not a valid modifier.");
+  mMod = mod;
+}
+
+int Att::value_int() const { return leadingInteger<int>(mValue); }
+
+void Att::value_int(int value) { mValue = std::to_string(value); }
+
+std::string Att::type(const std::string& name) {
+  if (name == "due" || name == "wait" || name == "until" || name == "start" ||
+      name == "entry" || name == "end")
+    return "date";
+  if (name == "recur") return "duration";
+  if (name == "limit") return "number";
+  if (name == "priority") return "priority";
+  return "text";
+}
+
+std::string Att::modType(const std::string& mod) {
+  if (mod == "hasnt" || mod == "isnt" || mod == "not" || mod == "noword") return "negative";
+  return "positive";
+}
+
+bool Att::validInternalName(const std::string& name) { return inTable(kInternalNames, name); }
+
+bool Att::validModifiableName(const std::string& name) {
+  return inTable(kModifiableNames, name);
+}
+
+bool Att::validMod(const std::string& mod) { return inTable(kModifierNames, mod); }
+
+void Att::allNames(std::vector<std::string>& all) {
+  all.clear();
+  all.insert(all.end(), std::begin(kInternalNames), std::end(kInternalNames));
+  all.insert(all.end(), std::begin(kModifiableNames), std::end(kModifiableNames));
+}
+
+void Att::appendEncoded(std::string& out, const std::string& value) {
+  size_t start = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char* escape;
+    switch (value[i]) {
+      case '\t': escape = "&tab;"; break;
+      case '"': escape = "&dquot;"; break;
+      case '[': escape = "&open;"; break;
+      case ']': escape = "&close;"; break;
+      default: continue;
+    }
+    out.append(value, start, i - start);
+    out.append(escape);
+    start = i + 1;
+  }
+  out.append(value, start, std::string::npos);
+}
+
+// One pass replaces every escape word: no word can overlap another, because
+// each begins with '&' and holds only letters before its ';', and no plain
+// character that one yields can start or complete another.
+void Att::appendDecoded(std::string& out, const char* data, size_t size) {
+  const char* end = data + size;
+  const char* p = data;
+  while (p < end) {
+    const char* amp = static_cast<const char*>(memchr(p, '&', end - p));
+    if (!amp) break;
+    out.append(p, amp);
+    p = amp;
+    const Escape* hit = nullptr;
+    for (const Escape& e : kEscapes)
+      if (static_cast<size_t>(end - p) >= e.length && memcmp(p, e.word, e.length) == 0) {
+        hit = &e;
+        break;
+      }
+    if (hit) {
+      out.push_back(hit->plain);
+      p += hit->length;
+    } else {
+      out.push_back('&');
+      ++p;
+    }
+  }
+  out.append(p, end);
+}
+
+std::string Att::encode(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  appendEncoded(out, value);
+  return out;
+}
+
+std::string Att::decode(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  appendDecoded(out, value.data(), value.size());
+  return out;
+}
+
+std::string Att::enquote(const std::string& value) { return "\"" + value + "\""; }
+
+std::string Att::dequote(const std::string& value) {
+  std::string out = value;
+  out.erase(std::remove(out.begin(), out.end(), '"'), out.end());
+  return out;
+}
+
+std::string Att::composeF4() const {
+  if (mName.empty() || mValue.empty()) return "";
+  std::string out;
+  out.reserve(mName.size() + mValue.size() + 3);
+  out += mName;
+  out += ":\"";
+  appendEncoded(out, mValue);
+  out += '"';
+  return out;
+}
+
+size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes) {
+  mName.clear();
+  mValue.clear();
+  mMod.clear();
+
+  if (pos >= size) throw std::string("Missing : after attribute name.");
+  size_t i = pos;
+  while (i < size && data[i] != '.' && data[i] != ':') ++i;
+  if (i == pos) throw std::string("Missing attribute name");
+  mName.assign(data + pos, i - pos);
+
+  if (i < size && data[i] == '.') {
+    ++i;
+    if (i >= size) throw std::string("Missing . or : after modifier.");
+    size_t modStart = i;
+    while (i < size && data[i] != ':') ++i;
+    std::string modifier(data + modStart, i - modStart);
+    if (!validMod(modifier))
+      throw std::string("The name '" + modifier + "' is not a valid modifier.");
+    mMod = modifier;
+  }
+
+  if (i >= size || data[i] != ':') throw std::string("Missing : after attribute name.");
+  ++i;
+  if (i >= size) return i;
+
+  if (data[i] == '"') {
+    if (rawQuotes) {
+      const char* close = static_cast<const char*>(memchr(data + i + 1, '"', size - i - 1));
+      if (close) {
+        size_t closeAt = close - data;
+        appendDecoded(mValue, data + i + 1, closeAt - i - 1);
+        return closeAt + 1;
+      }
+    } else {
+      // Command-line quoting: a backslash is dropped, and a quote behind one
+      // belongs to the value.
+      std::string quoted;
+      bool previousBackslash = false;
+      for (size_t j = i + 1; j < size; ++j) {
+        char c = data[j];
+        if (c == '"' && !previousBackslash) {
+          appendDecoded(mValue, quoted.data(), quoted.size());
+          return j + 1;
+        }
+        if (c != '\\') quoted.push_back(c);
+        previousBackslash = c == '\\';
+      }
+    }
+    // No closing quote: the value is read like an unquoted one.
+  }
+
+  const char* blank = static_cast<const char*>(memchr(data + i, ' ', size - i));
+  size_t valueEnd = blank ? static_cast<size_t>(blank - data) : size;
+  appendDecoded(mValue, data + i, valueEnd - i);
+  return valueEnd;
+}
+
+void Att::parse(const std::string& input) { parseToken(input.data(), input.size(), 0, false); }

@@ -1,0 +1,93 @@
+#include "Record.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Context.h"
+
+extern Context context;
+
+Record::Record(const std::string& input) { parse(input); }
+
+Record::~Record() = default;
+
+void Record::composeF4(std::string& out) const {
+  out += '[';
+  bool first = true;
+  for (const auto& entry : *this) {
+    const Att& att = entry.second;
+    // A token needs both a name and a value; the empty ones are dropped.
+    if (att.name().empty() || att.value().empty()) continue;
+    if (!first) out += ' ';
+    first = false;
+    out += att.name();
+    out += ":\"";
+    Att::appendEncoded(out, att.value());
+    out += '"';
+  }
+  out += "]\n";
+}
+
+std::string Record::composeF4() const {
+  std::string out;
+  size_t estimate = 3;
+  for (const auto& entry : *this) estimate += entry.first.size() + entry.second.value().size() + 4;
+  out.reserve(estimate);
+  composeF4(out);
+  return out;
+}
+
+void Record::parse(std::string_view line) {
+  clear();
+
+  // "[", an inner text without "]", and "]" as the very last character.
+  if (line.empty() || line.front() != '[' || line.find(']') != line.size() - 1)
+    throw context.stringtable.get(111, "Record not recognized as format 4.");
+  const char* data = line.data() + 1;
+  const size_t size = line.size() - 2;
+  if (size == 0) throw context.stringtable.get(109, "Empty record in input.");
+
+  Att att;
+  size_t pos = 0;
+  while (pos < size) {
+    pos = att.parseToken(data, size, pos, true);
+    // Tokens arrive in name order when this program wrote them, so the end
+    // is the right hint; a repeated name replaces the earlier token.
+    std::string key = att.name();
+    insert_or_assign(end(), std::move(key), std::move(att));
+    if (pos < size && data[pos] == ' ') ++pos;
+  }
+}
+
+bool Record::has(const std::string& name) const { return find(name) != end(); }
+
+std::string Record::get(const std::string& name) const {
+  auto it = find(name);
+  return it == end() ? std::string() : it->second.value();
+}
+
+int Record::get_int(const std::string& name) const {
+  auto it = find(name);
+  return it == end() ? 0 : it->second.value_int();
+}
+
+unsigned long Record::get_ulong(const std::string& name) const {
+  auto it = find(name);
+  // strtoul saturates on overflow rather than misbehaving.
+  return it == end() ? 0 : strtoul(it->second.value().c_str(), nullptr, 10);
+}
+
+void Record::set(const std::string& name, const std::string& value) {
+  insert_or_assign(name, Att(name, value));
+}
+
+void Record::set(const std::string& name, int value) { set(name, std::to_string(value)); }
+
+void Record::remove(const std::string& name) { erase(name); }
+
+std::vector<Att> Record::all() const {
+  std::vector<Att> out;
+  out.reserve(size());
+  for (const auto& entry : *this) out.push_back(entry.second);
+  return out;
+}

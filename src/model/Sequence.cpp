@@ -1,0 +1,74 @@
+#include "Sequence.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Context.h"
+#include "text.h"
+
+extern Context context;
+
+namespace {
+
+bool isDigitRun(const std::string& text) { return !text.empty() && digitsOnly(text); }
+
+// Reads a digit run into an int.  A run too long for an ID (a 20-digit word)
+// is refused rather than wrapped.
+bool readId(const std::string& text, int& id) {
+  if (!isDigitRun(text)) return false;
+  long long value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
+  }
+  id = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+Sequence::Sequence(const std::string& input) { parse(input); }
+
+bool Sequence::valid(const std::string& input) {
+  std::vector<std::string> pieces;
+  split(pieces, input, ',');
+  for (const auto& piece : pieces) {
+    std::vector<std::string> range;
+    split(range, piece, '-');
+    if (range.size() == 1 && isDigitRun(range[0])) continue;
+    if (range.size() == 2 && isDigitRun(range[0]) && isDigitRun(range[1])) continue;
+    return false;
+  }
+  return true;
+}
+
+void Sequence::parse(const std::string& input) {
+  std::vector<std::string> pieces;
+  split(pieces, input, ',');
+  for (const auto& piece : pieces) {
+    std::vector<std::string> range;
+    split(range, piece, '-');
+    if (range.size() == 1) {
+      int id;
+      if (!readId(range[0], id)) throw context.stringtable.get(103, "Invalid ID in sequence.");
+      push_back(id);
+    } else if (range.size() == 2) {
+      int low, high;
+      if (!readId(range[0], low) || !readId(range[1], high))
+        throw context.stringtable.get(103, "Invalid ID in range.");
+      if (high < low) throw context.stringtable.get(105, "Inverted sequence range high-low.");
+      if (high - low > 999) throw context.stringtable.get(106, "ID Range too large.");
+      for (int id = low; id <= high; ++id) push_back(id);
+    } else {
+      throw context.stringtable.get(107, "Not a sequence.");
+    }
+  }
+}
+
+void Sequence::combine(const Sequence& other) {
+  insert(end(), other.begin(), other.end());
+  std::sort(begin(), end());
+  erase(std::unique(begin(), end()), end());
+}
+
+bool Sequence::validId(const std::string& input) { return isDigitRun(input); }

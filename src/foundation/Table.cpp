@@ -1,0 +1,572 @@
+// Rendering goes in three steps: the column widths, the row order, then the
+// lines of every shown row.  Each step is linear in the cells, but for the
+// sort, which reads every cell it needs only once.
+#include "Table.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <numeric>
+
+#include "Context.h"
+#include "Date.h"
+#include "Duration.h"
+#include "Timer.h"
+#include "text.h"
+
+extern Context context;
+
+namespace {
+
+// UTF-8 characters outside terminal escape sequences, the columns a text
+// takes on screen.
+int visibleCharacters(const std::string& text) {
+  int count = 0;
+  bool escape = false;
+  for (unsigned char c : text) {
+    if (escape) {
+      if (c == 'm') escape = false;
+    } else if (c == 27) {
+      escape = true;
+    } else if ((c & 0xC0) != 0x80) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The display width of a cell text: its longest line.
+int textWidth(const std::string& text) {
+  if (text.find('\n') == std::string::npos) return characters(text);
+  std::vector<std::string> lines;
+  split(lines, text, '\n');
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, characters(line));
+  return widest;
+}
+
+// Drops the trailing blanks of `line`, then appends it and a line feed.
+void appendLine(std::string& output, const std::string& line) {
+  std::string::size_type end = line.find_last_not_of(' ');
+  output.append(line, 0, end == std::string::npos ? 0 : end + 1);
+  output += '\n';
+}
+
+}  // namespace
+
+Table::Table()
+    : mRows(0),
+      mIntraPadding(1),
+      mDashedUnderline(false),
+      mTablePadding(0),
+      mTableWidth(0) {}
+
+Table::~Table() = default;
+
+int Table::addColumn(const std::string& label) {
+  mColumns.push_back(label.empty() ? " " : label);
+  mMaxDataWidth.push_back(label.empty() ? 1 : characters(label));
+  mSpecifiedWidth.push_back(minimum);
+  mColumnPadding.push_back(0);
+  mCalculatedWidth.push_back(0);
+  mUnderline.push_back(Color());
+  return static_cast<int>(mColumns.size()) - 1;
+}
+
+int Table::addRow() { return mRows++; }
+
+void Table::grow(const int col, const std::string& text) {
+  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], textWidth(text));
+}
+
+void Table::addCell(const int row, const int col, const std::string& data) {
+  assert(row >= 0 && col >= 0 && col < columnCount());
+  if (row < 0 || col < 0 || col >= columnCount()) return;
+
+  auto marked = mCommify.find(col);
+  if (marked != mCommify.end() && marked->second) {
+    // Measured as shown: 1234567 takes nine columns, not seven.
+    std::string shown = commify(data);
+    grow(col, shown);
+    mData.add(row, col, shown);
+  } else {
+    grow(col, data);
+    mData.add(row, col, data);
+  }
+}
+
+void Table::addCell(const int row, const int col, const char data) {
+  assert(row >= 0 && col >= 0 && col < columnCount());
+  if (row < 0 || col < 0 || col >= columnCount()) return;
+
+  mData.add(row, col, data);
+  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], 1);
+}
+
+void Table::addCell(const int row, const int col, const int data) {
+  char value[16];
+  std::snprintf(value, sizeof(value), "%d", data);
+  addCell(row, col, std::string(value));
+}
+
+void Table::addCell(const int row, const int col, const float data) {
+  char value[64];
+  std::snprintf(value, sizeof(value), "%.2f", static_cast<double>(data));
+  addCell(row, col, std::string(value));
+}
+
+void Table::addCell(const int row, const int col, const double data) {
+  int length = std::snprintf(nullptr, 0, "%.6f", data);
+  std::string value(length, '\0');
+  std::snprintf(&value[0], length + 1, "%.6f", data);
+  addCell(row, col, value);
+}
+
+void Table::setTableWidth(int width) { mTableWidth = width > 0 ? width : 0; }
+
+void Table::setTableIntraPadding(int padding) { mIntraPadding = std::max(padding, 0); }
+
+void Table::setTableDashedUnderline() { mDashedUnderline = true; }
+
+void Table::setTableAlternateColor(const Color& color) { alternate = color; }
+
+void Table::setTablePadding(int padding) { mTablePadding = std::max(padding, 0); }
+
+void Table::setColumnWidth(int col, int width) {
+  assert(width >= 1 && "a fixed column width must be at least 1");
+  if (col < 0 || col >= columnCount() || width < 1) return;
+  mSpecifiedWidth[col] = width;
+}
+
+void Table::setColumnWidth(int col, sizing s) {
+  if (col < 0 || col >= columnCount()) return;
+  mSpecifiedWidth[col] = s;
+}
+
+void Table::setColumnPadding(int col, int padding) {
+  if (col < 0 || col >= columnCount()) return;
+  mColumnPadding[col] = std::max(padding, 0);
+}
+
+void Table::setColumnJustification(int col, just j) { mJustification[col] = j; }
+
+void Table::setColumnCommify(int col) { mCommify[col] = true; }
+
+void Table::setColumnUnderline(int col) {
+  if (col < 0 || col >= columnCount()) return;
+  mUnderline[col] = Color(Color::nocolor, Color::nocolor, true, false, false);
+}
+
+void Table::setRowColor(const int row, const Color& color) {
+  if (row < 0) return;
+  if (static_cast<size_t>(row) >= mRowColor.size()) mRowColor.resize(row + 1);
+  mRowColor[row] = color;
+}
+
+void Table::setCellColor(const int row, const int col, const Color& color) {
+  mCellColor[std::make_pair(row, col)] = color;
+}
+
+void Table::sortOn(int col, order o) {
+  mSortColumns.push_back(col);
+  mSortOrder[col] = o;
+}
+
+void Table::setDateFormat(const std::string& dateFormat) { mDateFormat = dateFormat; }
+
+void Table::setReportName(const std::string& reportName) { mReportName = reportName; }
+
+int Table::rowCount() const { return mRows; }
+
+int Table::columnCount() const { return static_cast<int>(mColumns.size()); }
+
+std::string Table::getCell(const int row, const int col) const {
+  if (row < 0 || col < 0) return "";
+  Grid::Cell* cell = mData.byRow(row, col);
+  return cell ? static_cast<std::string>(*cell) : "";
+}
+
+int Table::getIntraPadding() const { return mIntraPadding; }
+
+int Table::getPadding(const int col) const {
+  return std::max(mColumnPadding[col], mTablePadding);
+}
+
+Table::just Table::getJustification(const int /*row*/, const int col) const {
+  auto j = mJustification.find(col);
+  return j == mJustification.end() ? left : j->second;
+}
+
+Table::just Table::getHeaderJustification(const int col) const {
+  return getJustification(0, col);
+}
+
+void Table::calculateColumnWidths() {
+  const int columns = columnCount();
+
+  auto sum = [&](const std::vector<int>& widths) {
+    int total = 0;
+    for (int col = 0; col < columns; ++col)
+      total += 2 * mColumnPadding[col] + widths[col] + (col > 0 ? mIntraPadding : 0);
+    return total;
+  };
+
+  std::vector<int> ideal(columns);
+  int flexibles = 0;
+  for (int col = 0; col < columns; ++col) {
+    int specified = mSpecifiedWidth[col];
+    ideal[col] = (specified == minimum || specified == flexible) ? mMaxDataWidth[col] : specified;
+    if (specified == flexible) ++flexibles;
+  }
+
+  if (mTableWidth == 0 || sum(ideal) < mTableWidth) {
+    mCalculatedWidth = ideal;
+    return;
+  }
+
+  if (flexibles > 0) {
+    std::vector<int> widths = ideal;
+    for (int col = 0; col < columns; ++col)
+      if (mSpecifiedWidth[col] == flexible) widths[col] = 0;
+
+    int fixed = sum(widths);
+    if (fixed < mTableWidth) {
+      int room = mTableWidth - fixed;
+      int share = room / flexibles;
+      if (share > 0) {
+        int last = -1;
+        for (int col = 0; col < columns; ++col) {
+          if (mSpecifiedWidth[col] == flexible) {
+            widths[col] = share;
+            last = col;
+          }
+        }
+        widths[last] += room % flexibles;
+        mCalculatedWidth = widths;
+        return;
+      }
+    }
+  }
+
+  // Too wide even with the flexible columns squeezed: better too wide than a
+  // column of width 0.  The width stays dropped for later renders.
+  mTableWidth = 0;
+  mCalculatedWidth = ideal;
+}
+
+Color Table::getColor(const int index, const int row, const int col) const {
+  Color c;
+  if (index % 2) c = alternate;
+  if (row >= 0 && static_cast<size_t>(row) < mRowColor.size()) c.blend(mRowColor[row]);
+  if (!mCellColor.empty()) {
+    auto cell = mCellColor.find(std::make_pair(row, col));
+    if (cell != mCellColor.end()) c.blend(cell->second);
+  }
+  return c;
+}
+
+std::string Table::formatHeader(const int col, const int width, const int padding) const {
+  const std::string& label = mColumns[col];
+  std::string pad(padding, ' ');
+  int fill = std::max(width - visibleCharacters(label), 0);
+
+  std::string header = mUnderline[col].colorize(pad + label + std::string(fill, ' ') + pad);
+  if (col < columnCount() - 1) header += std::string(mIntraPadding, ' ');
+  return header;
+}
+
+std::string Table::formatHeaderDashedUnderline(const int col, const int width,
+                                               const int padding) const {
+  std::string pad(padding, ' ');
+  std::string dashes = mUnderline[col].colorize(pad + std::string(width, '-') + pad);
+  if (col < columnCount() - 1) dashes += std::string(mIntraPadding, ' ');
+  return dashes;
+}
+
+void Table::formatCell(const int index, const int row, const int col, const int width,
+                       const int padding, std::vector<std::string>& lines,
+                       std::string& blank) const {
+  Color c = getColor(index, row, col);
+  just j = getJustification(row, col);
+  std::string pad(padding, ' ');
+  std::string gap(col < columnCount() - 1 ? mIntraPadding : 0, ' ');
+
+  std::vector<std::string> chunks;
+  if (Grid::Cell* cell = mData.byRow(row, col)) {
+    if (cell->type() == Grid::Cell::CELL_STRING)
+      wrapText(chunks, cell->text(), width);
+    else
+      wrapText(chunks, static_cast<std::string>(*cell), width);
+  }
+
+  for (const std::string& chunk : chunks) {
+    int n = std::max(width - characters(chunk), 0);
+    std::string line = pad;
+    if (j == right) {
+      line += std::string(n, ' ') + chunk;
+    } else if (j == center) {
+      line += std::string(n / 2, ' ') + chunk + std::string(n - n / 2, ' ');
+    } else {
+      line += chunk + std::string(n, ' ');
+    }
+    line += pad;
+    line += gap;
+    lines.push_back(c.colorize(line));
+  }
+
+  blank = c.colorize(std::string(2 * padding + width + gap.length(), ' '));
+}
+
+// ---------------------------------------------------------------------------
+// Row order.
+
+namespace {
+
+// One sort key's view of one row: the cell, its text, and the value that the
+// key's order reads from the text, worked out the first time it is needed.
+// Parsing a date or a duration on every comparison would make the sort of
+// ten thousand rows parse each cell some thirty times.
+struct SortCell {
+  const Grid::Cell* cell = nullptr;
+  const std::string* text = nullptr;
+  std::string converted;  // the text of a cell that is not a text cell
+  bool known = false;
+  float number = 0;
+  long long value = 0;  // epoch seconds, or signed seconds of a span
+};
+
+struct SortKey {
+  Table::order order;
+  std::vector<SortCell> rows;
+};
+
+// The table being sorted and its keys, set by render() around the sort.
+Table* table = nullptr;
+std::vector<SortKey>* keys = nullptr;
+
+// The format of the due-date orders, read from the configuration once a sort
+// first needs it.
+struct DueFormat {
+  bool known = false;
+  std::string format;
+};
+DueFormat* dueFormat = nullptr;
+
+int priorityRank(const std::string& priority) {
+  if (priority == "L") return 1;
+  if (priority == "M") return 2;
+  if (priority == "H") return 3;
+  return 0;
+}
+
+float numberOf(SortCell& c) {
+  if (!c.known) {
+    c.number = static_cast<float>(std::strtod(c.text->c_str(), nullptr));
+    c.known = true;
+  }
+  return c.number;
+}
+
+long long dateOf(SortCell& c, const std::string& format) {
+  if (!c.known) {
+    c.value = static_cast<long long>(Date(*c.text, format).toEpoch());
+    c.known = true;
+  }
+  return c.value;
+}
+
+long long spanOf(SortCell& c) {
+  if (!c.known) {
+    Duration span(*c.text);
+    long long seconds = static_cast<long long>(static_cast<time_t>(span));
+    c.value = span.negative() ? -seconds : seconds;
+    c.known = true;
+  }
+  return c.value;
+}
+
+// Clears the sort state however the sort ends: a cell that is no date
+// throws out of the middle of it.
+class SortScope {
+ public:
+  SortScope(Table* t, std::vector<SortKey>* k, DueFormat* due) {
+    table = t;
+    keys = k;
+    dueFormat = due;
+  }
+  ~SortScope() {
+    table = nullptr;
+    keys = nullptr;
+    dueFormat = nullptr;
+  }
+  SortScope(const SortScope&) = delete;
+  SortScope& operator=(const SortScope&) = delete;
+};
+
+}  // namespace
+
+bool sort_compare(int left, int right) {
+  assert(table && keys && "sort_compare is called only while a table sorts");
+
+  for (SortKey& key : *keys) {
+    SortCell& l = key.rows[left];
+    SortCell& r = key.rows[right];
+
+    if (!l.cell && !r.cell) continue;
+    if (l.cell && r.cell && *l.cell == *r.cell) continue;
+
+    // A missing cell comes first in the ascending orders but ascending due
+    // date, and last in that one and in the descending orders.
+    if (!l.cell)
+      return key.order <= Table::ascendingDate || key.order == Table::ascendingPeriod;
+    if (!r.cell)
+      return key.order == Table::ascendingDueDate || key.order >= Table::descendingNumeric;
+
+    const std::string& lt = *l.text;
+    const std::string& rt = *r.text;
+
+    switch (key.order) {
+      case Table::ascendingNumeric:
+        return numberOf(l) < numberOf(r);
+      case Table::descendingNumeric:
+        return numberOf(l) > numberOf(r);
+
+      case Table::ascendingCharacter:
+        return lt < rt;
+      case Table::descendingCharacter:
+        return lt > rt;
+
+      // A priority other than L, M and H never goes before another, so it
+      // counts as equal to all three: this is no strict weak order, and
+      // render() sorts with a merge sort, which stays sound without one.
+      case Table::ascendingPriority:
+        if (lt.empty()) return !rt.empty();
+        if (rt.empty()) return false;
+        {
+          int lr = priorityRank(lt), rr = priorityRank(rt);
+          return lr && rr && lr < rr;
+        }
+      case Table::descendingPriority:
+        if (rt.empty()) return !lt.empty();
+        if (lt.empty()) return false;
+        {
+          int lr = priorityRank(lt), rr = priorityRank(rt);
+          return lr && rr && lr > rr;
+        }
+
+      case Table::ascendingDate:
+        if (lt.empty() || rt.empty()) return lt.empty() && !rt.empty();
+        return dateOf(l, table->mDateFormat) < dateOf(r, table->mDateFormat);
+      case Table::descendingDate:
+        if (lt.empty() || rt.empty()) return !lt.empty() && rt.empty();
+        return dateOf(l, table->mDateFormat) > dateOf(r, table->mDateFormat);
+
+      case Table::ascendingDueDate:
+      case Table::descendingDueDate: {
+        if (lt.empty() || rt.empty()) return !lt.empty() && rt.empty();
+        std::string& format = dueFormat->format;
+        if (!dueFormat->known) {
+          if (!table->mReportName.empty())
+            format = context.config.get("report." + table->mReportName + ".dateformat");
+          if (format.empty()) format = context.config.get("dateformat.report");
+          if (format.empty()) format = context.config.get("dateformat");
+          dueFormat->known = true;
+        }
+        long long ld = dateOf(l, format), rd = dateOf(r, format);
+        return key.order == Table::ascendingDueDate ? ld < rd : ld > rd;
+      }
+
+      case Table::ascendingPeriod:
+      case Table::descendingPeriod: {
+        if (lt.empty() || rt.empty()) return lt.empty() && !rt.empty();
+        long long ls = spanOf(l), rs = spanOf(r);
+        if (ls == rs) continue;
+        return key.order == Table::ascendingPeriod ? ls < rs : ls > rs;
+      }
+    }
+  }
+
+  return false;
+}
+
+std::string Table::render(int maxrows, int maxlines) {
+  Timer timer("Table::render");
+
+  calculateColumnWidths();
+  const int columns = columnCount();
+
+  std::string output;
+  std::string line;
+  for (int col = 0; col < columns; ++col)
+    line += formatHeader(col, mCalculatedWidth[col], mColumnPadding[col]);
+  appendLine(output, line);
+  int lines = 1;
+
+  if (mDashedUnderline) {
+    for (int col = 0; col < columns; ++col)
+      output += formatHeaderDashedUnderline(col, mCalculatedWidth[col], mColumnPadding[col]);
+    output += '\n';
+    ++lines;
+  }
+
+  std::vector<int> order(mRows);
+  std::iota(order.begin(), order.end(), 0);
+  if (!mSortColumns.empty()) {
+    Timer sortTimer("Table::render/sort");
+
+    std::vector<SortKey> sortKeys;
+    sortKeys.reserve(mSortColumns.size());
+    for (int col : mSortColumns) {
+      sortKeys.push_back(SortKey{mSortOrder[col], std::vector<SortCell>(mRows)});
+      for (int row = 0; row < mRows; ++row) {
+        SortCell& c = sortKeys.back().rows[row];
+        if (col >= 0) c.cell = mData.byRow(row, col);
+        if (!c.cell) continue;
+        if (c.cell->type() == Grid::Cell::CELL_STRING) {
+          c.text = &c.cell->text();
+        } else {
+          c.converted = static_cast<std::string>(*c.cell);
+          c.text = &c.converted;
+        }
+      }
+    }
+
+    DueFormat due;
+    SortScope scope(this, &sortKeys, &due);
+    std::stable_sort(order.begin(), order.end(), sort_compare);
+  }
+
+  int shown = mRows;
+  if (maxrows != 0 && maxrows < shown) shown = std::max(maxrows, 0);
+
+  Timer composeTimer("Table::render/compose");
+  std::vector<std::vector<std::string>> cells(columns);
+  std::vector<std::string> blanks(columns);
+  for (int k = 0; k < shown; ++k) {
+    const int row = order[k];
+    size_t height = 0;
+    for (int col = 0; col < columns; ++col) {
+      cells[col].clear();
+      formatCell(k, row, col, mCalculatedWidth[col], mColumnPadding[col], cells[col],
+                 blanks[col]);
+      height = std::max(height, cells[col].size());
+    }
+
+    for (size_t i = 0; i < height; ++i) {
+      line.clear();
+      for (int col = 0; col < columns; ++col)
+        line += i < cells[col].size() ? cells[col][i] : blanks[col];
+      appendLine(output, line);
+
+      ++lines;
+      if (maxlines != 0 && lines >= maxlines) return output;
+    }
+
+    // A row of empty cells still takes its place, but no line of the limit.
+    if (height == 0) output += '\n';
+  }
+
+  return output;
+}

@@ -1,0 +1,171 @@
+// The task database: the data directories, their three locked data files,
+// the tasks read from them, the changes queued for the next commit, the undo
+// log, undo and the merge of another copy's undo log.
+//
+// Protocol of every command: lock(locking), load or loadPending, add and
+// update, commit, unlock.  Reading covers every data directory in the order
+// of registration; changes are written to the first one only.
+//
+// Files of a directory: "pending.data" and "completed.data" (one format-4
+// task line each) and "undo.data" (blocks of "time", optional "old", "new"
+// and "---" lines).  Every change that touches them goes through a short
+// journal ("commit.journal" beside them) so that a process killed at any
+// moment leaves the files as they were before the change or as they are
+// after it; the next lock finishes or discards an interrupted change.
+#ifndef PLOVIK_TDB_H
+#define PLOVIK_TDB_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Task.h"
+
+class Filter;
+class Taskmod;
+
+// One data directory and its open files.  Copies share the open files;
+// destroying a Location never closes one.
+class Location {
+ public:
+  Location() = default;
+  explicit Location(const std::string& path);
+
+  // The directory, "~" expanded.
+  std::string path;
+  // Descriptors of the open "pending.data", "completed.data" and
+  // "undo.data", or -1 while closed.
+  int pending = -1;
+  int completed = -1;
+  int undo = -1;
+};
+
+class TDB {
+ public:
+  TDB();
+  ~TDB();
+  TDB(const TDB&) = delete;
+  TDB& operator=(const TDB&) = delete;
+
+  // Back to the empty state for a new start-up: closes open files, forgets
+  // the locations; the ID maps are kept.
+  void clear();
+  // Registers one data directory.  Throws "Data location '<path>' does not
+  // exist, or is not readable and writable."
+  void location(const std::string& path);
+
+  // Opens the three files of every directory (taking an exclusive advisory
+  // lock on each when `lockFile` is true) and empties the task lists.
+  // Missing files are created (mode 0600).  Throws the permission, open and
+  // lock failures; a failed lock leaves nothing open.
+  void lock(bool lockFile = true);
+  // Closes every open file, which releases the locks.
+  void unlock();
+
+  // Append the pending tasks (and queued new ones), then the completed
+  // tasks, that pass `filter` to `tasks`; return tasks.size().  load skips
+  // the completed files when every "status" term of the filter asks, without
+  // modifier, for pending or waiting tasks.  A line that cannot be read
+  // throws the parser's text + " in <file> at line <n>".
+  int load(std::vector<Task>& tasks, Filter& filter);
+  int loadPending(std::vector<Task>& tasks, Filter& filter);
+  int loadCompleted(std::vector<Task>& tasks, Filter& filter);
+
+  const std::vector<Task>& getAllPending() const { return mPending; }
+  const std::vector<Task>& getAllNew() const { return mNew; }
+  const std::vector<Task>& getAllCompleted() const { return mCompleted; }
+  const std::vector<Task>& getAllModified() const { return mModified; }
+
+  // The ID the next new task receives; advances it.
+  int nextId();
+  // The UUID recorded for a working-set ID, or ""; never adds an entry.
+  std::string uuid(int id) const;
+  // The working-set ID recorded for a UUID, or 0; never adds an entry.
+  int id(const std::string& uuid) const;
+
+  // Opens one data file by its full name (created when missing) and, when
+  // locking, locks it; returns the descriptor.  Throws as lock does.
+  int openAndLock(const std::string& file);
+
+  // Queues a copy as new, with a fresh UUID when it has none.  Throws
+  // "Cannot add task because the uuid '<uuid>' is not unique." for a UUID
+  // already queued or loaded.
+  void add(const Task& task);
+  // Queues a copy as modified; the commit puts it in place of the pending
+  // task with the same working-set ID.
+  void update(const Task& task);
+  // Writes the queues to the first data directory: appends new tasks (and
+  // one undo block each) when nothing was modified, else rewrites its
+  // pending file.  Returns the number of tasks queued.  A change to a task
+  // read from another data directory is refused, naming that directory.
+  int commit();
+  // Garbage collection under locks of its own: moves completed and deleted
+  // tasks to the completed file, wakes waiting tasks whose time has come,
+  // drops dangling dependencies in memory.  Returns its count of changes.
+  int gc();
+
+  // True when a task of `tasks` has exactly this "uuid".
+  bool uuidAlreadyUsed(const std::string& uuid, const std::vector<Task>& tasks) const;
+
+  // Append one undo block (for a new task, or for a change) with the current
+  // time to the open file `fd`.  commit writes the same blocks itself.
+  void writeUndo(const Task& after, int fd);
+  void writeUndo(const Task& before, const Task& after, int fd);
+
+  // Shows the last transaction of the undo log of `data.location` (taken as
+  // one directory), asks to confirm, and takes it back.  Writes its report
+  // to standard output.  Call between lock and unlock.
+  void undo();
+
+  // Merges the undo log in the local file `mergeFile` into the data of
+  // `data.location`: replays the remote changes that win by time stamp and
+  // writes the merged undo log.  Writes its progress to standard output.
+  // Call between lock and unlock.
+  void merge(const std::string& mergeFile);
+
+  // Reads undo-log lines from `start` to the end into transactions.  Throws
+  // "Failed to convert \"<text>\" to integer: <time>." for a bad time line.
+  static void readTaskmods(const std::vector<std::string>& lines, std::size_t start,
+                           std::vector<Taskmod>& mods);
+
+ private:
+  struct Change;
+
+  void closeLocation(Location& location);
+  void openLocation(Location& location);
+  void recover(Location& location);
+  bool lockDescriptor(int& fd, const std::string& file);
+  void readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending);
+  void ensurePendingLoaded();
+  void refuseForeignChanges() const;
+  void applyChanges(const std::string& dir, std::vector<Change>& changes);
+  Location* locationOf(const std::string& dir);
+  int* handleOf(Location& location, const std::string& name);
+  std::string undoBlock(const Task* before, const Task& after) const;
+  std::string pendingFile(const Location& location) const;
+
+  std::string dataDirectory() const;
+
+  std::vector<Location> mLocations;
+  bool mLock = true;
+  bool mAllOpenAndLocked = false;
+  int mId = 1;
+  std::vector<Task> mPending;
+  std::vector<Task> mCompleted;
+  std::vector<Task> mNew;
+  std::vector<Task> mModified;
+  std::map<int, std::string> mI2U;
+  std::map<std::string, int> mU2I;
+
+  // Which location each task of mPending was read from (0 for tasks added
+  // in this run), so that a rewrite of the first directory's pending file
+  // never takes in another directory's tasks.
+  std::vector<std::size_t> mPendingOrigin;
+  // Whether the pending (completed) files were read completely since the
+  // last lock.  A rewrite never starts from a partial reading.
+  bool mPendingLoaded = false;
+  bool mCompletedLoaded = false;
+};
+
+#endif

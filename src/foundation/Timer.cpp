@@ -1,4 +1,22 @@
 #include "Timer.h"
 
-Timer::Timer(const std::string& description) : mDescription(description), mStart() {}
-Timer::~Timer() {}
+#include <cstdio>
+
+#include "Context.h"
+
+extern Context context;
+
+Timer::Timer(const std::string& description) : mDescription(description) {
+  gettimeofday(&mStart, nullptr);
+}
+
+// Posted also when the step ends by a thrown failure.
+Timer::~Timer() {
+  struct timeval end;
+  gettimeofday(&end, nullptr);
+  const double elapsed = static_cast<double>(end.tv_sec - mStart.tv_sec) +
+                         static_cast<double>(end.tv_usec - mStart.tv_usec) / 1000000.0;
+  char seconds[64];
+  snprintf(seconds, sizeof seconds, "%.6f", elapsed);
+  context.debug("Timer " + mDescription + " " + seconds + " sec");
+}

@@ -1,10 +1,127 @@
 #include "util.h"
 
-bool confirm(const std::string&) { return false; }
-int confirm3(const std::string&) { return 0; }
-int confirm4(const std::string&) { return 0; }
-void delay(float) {}
-std::string formatBytes(std::size_t) { return ""; }
-int autoComplete(const std::string&, const std::vector<std::string>&, std::vector<std::string>& matches) { matches.clear(); return 0; }
-void guess(const std::string&, const std::vector<std::string>&, std::string& candidate) { candidate.clear(); }
-std::string uuid() { return "00000000-0000-0000-0000-000000000000"; }
+#include <sys/select.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "Context.h"
+#include "text.h"
+
+extern Context context;
+
+namespace {
+
+// One answer line, or false at end of input.  The question is flushed first
+// so that it shows before the program waits.
+bool readAnswer(const std::string& prompt, std::string& answer) {
+  std::cout << prompt << std::flush;
+  return static_cast<bool>(std::getline(std::cin, answer));
+}
+
+// Shared by the multiple-choice questions: the index of the one option that
+// the answer abbreviates, or -1 at end of input.
+int choose(const std::string& question, const std::vector<std::string>& options) {
+  std::string joined;
+  join(joined, "/", options);
+  const std::string prompt = question + " (" + joined + ") ";
+
+  std::string answer;
+  std::vector<std::string> matches;
+  while (readAnswer(prompt, answer)) {
+    if (autoComplete(trim(answer, " "), options, matches) == 1)
+      return static_cast<int>(std::find(options.begin(), options.end(), matches[0]) -
+                              options.begin());
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool confirm(const std::string& question) {
+  const std::string prompt = question + " " + context.stringtable.get(102, "(y/n)") + " ";
+  std::string answer;
+  while (readAnswer(prompt, answer)) {
+    answer = lowerCase(trim(answer, " "));
+    if (answer == "y" || answer == "ye" || answer == "yes") return true;
+    if (answer == "n" || answer == "no") return false;
+  }
+  return false;
+}
+
+int confirm3(const std::string& question) {
+  static const std::vector<std::string> options = {"Yes", "no", "All"};
+  static const int results[] = {1, 0, 2};
+  const int choice = choose(question, options);
+  return choice < 0 ? 0 : results[choice];
+}
+
+int confirm4(const std::string& question) {
+  static const std::vector<std::string> options = {"Yes", "no", "All", "quit"};
+  static const int results[] = {1, 0, 2, 3};
+  const int choice = choose(question, options);
+  return choice < 0 ? 0 : results[choice];
+}
+
+void delay(float f) {
+  struct timeval t;
+  t.tv_sec = static_cast<time_t>(f);
+  t.tv_usec = static_cast<suseconds_t>((f - static_cast<float>(t.tv_sec)) * 1000000);
+  select(0, nullptr, nullptr, nullptr, &t);
+}
+
+std::string formatBytes(std::size_t bytes) {
+  char formatted[64];
+  if (bytes < 995)
+    snprintf(formatted, sizeof formatted, "%zu B", bytes);
+  else if (bytes < 995000)
+    snprintf(formatted, sizeof formatted, "%.1f KiB", bytes / 1000.0);
+  else if (bytes < 995000000)
+    snprintf(formatted, sizeof formatted, "%.1f MiB", bytes / 1000000.0);
+  else
+    snprintf(formatted, sizeof formatted, "%.1f GiB", bytes / 1000000000.0);
+  return commify(formatted);
+}
+
+int autoComplete(const std::string& partial, const std::vector<std::string>& list,
+                 std::vector<std::string>& matches) {
+  matches.clear();
+  if (partial.empty()) return 0;
+
+  for (const auto& item : list) {
+    if (item == partial) {
+      matches.clear();
+      matches.push_back(item);
+      return 1;
+    }
+    if (item.size() >= partial.size() && item.compare(0, partial.size(), partial) == 0)
+      matches.push_back(item);
+  }
+  return static_cast<int>(matches.size());
+}
+
+void guess(const std::string& type, const std::vector<std::string>& options,
+           std::string& candidate) {
+  std::vector<std::string> matches;
+  const int count = autoComplete(candidate, options, matches);
+  if (count == 1) {
+    candidate = matches[0];
+  } else if (count > 1) {
+    std::sort(matches.begin(), matches.end());
+    std::string either;
+    join(either, ", ", matches);
+    throw std::string("Ambiguous ") + type + " '" + candidate + "' - could be either of " + either;
+  } else {
+    candidate = "";
+  }
+}
+
+std::string uuid() {
+  static const char digits[] = "0123456789abcdef";
+  std::string id(36, '-');
+  for (std::string::size_type i = 0; i < id.size(); ++i)
+    if (i != 8 && i != 13 && i != 18 && i != 23) id[i] = digits[random() % 16];
+  return id;
+}

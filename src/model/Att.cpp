@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Nibbler.h"
+
 namespace {
 
 const char* const kInternalNames[] = {
@@ -261,3 +263,13 @@ size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes
 }
 
 void Att::parse(const std::string& input) { parseToken(input.data(), input.size(), 0, false); }
+
+// Reads from a copy, so the caller's saved position stays as it was, then
+// moves the caller's cursor past the token.
+void Att::parse(Nibbler& nibbler) {
+  Nibbler copy(nibbler);
+  std::string rest;
+  if (!copy.getUntilEOS(rest)) throw std::string("Missing : after attribute name.");
+  size_t used = parseToken(rest.data(), rest.size(), 0, false);
+  nibbler.skipN(static_cast<int>(used));
+}

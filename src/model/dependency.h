@@ -28,4 +28,11 @@ bool dependencyChainBroken(const Task& task);
 // "# dependencyNag <id> <uuid>\n" for a task with "depends", else "".
 std::string dependencyNag(const Task& task);
 
+// The database's side of the rules, in one place: the UUID recorded for a
+// working-set ID ("" when none), the ID recorded for a UUID (0 when none),
+// and the tasks read from the pending files by the last load.
+std::string dependencyUuidOf(int id);
+int dependencyIdOf(const std::string& uuid);
+const std::vector<Task>& dependencyPending();
+
 #endif

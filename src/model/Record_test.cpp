@@ -1,0 +1,179 @@
+#include "Record.h"
+
+#include <gtest/gtest.h>
+
+#include "Context.h"
+
+extern Context context;
+
+namespace {
+
+std::string parseError(const std::string& line) {
+  Record record;
+  try {
+    record.parse(line);
+  } catch (const std::string& message) {
+    return message;
+  }
+  return "no error";
+}
+
+TEST(RecordRoundTrip, TrickyValuesComeBackUnchanged) {
+  const char* values[] = {
+      "say \"hi\"",
+      "[bracketed] and ]reversed[",
+      "a, b, c",
+      "key:value:more",
+      "tab\there",
+      "R&D and &amp; and a lone &",
+      "ünïcödé ✓ 日本語",
+      // Backslashes: inside, doubled, before a quote, and at the very end,
+      // where they used to run into the next attribute.
+      "C:\\path\\to",
+      "two \\\\ backslashes",
+      "before \\\" a quote",
+      "ends in a backslash\\",
+      "\\",
+      "'single' quotes",
+  };
+  for (const char* value : values) {
+    Record record;
+    record.set("description", value);
+    record.set("status", "pending");
+    record.set("uuid", "u");
+    const std::string line = record.composeF4();
+    ASSERT_EQ('\n', line.back());
+
+    Record back;
+    back.parse(line.substr(0, line.size() - 1));
+    EXPECT_EQ(value, back.get("description")) << line;
+    EXPECT_EQ("pending", back.get("status")) << line;
+    EXPECT_EQ(3u, back.size()) << line;
+  }
+}
+
+TEST(RecordRoundTrip, BackslashesAreWrittenAsTheyAre) {
+  // Stored files stay byte-identical: the writer does not escape a
+  // backslash, and a line with one reads back as written.
+  Record record;
+  record.set("description", "dir\\");
+  record.set("status", "pending");
+  EXPECT_EQ("[description:\"dir\\\" status:\"pending\"]\n", record.composeF4());
+
+  Record stored;
+  stored.parse("[description:\"a\\b\\\" project:\"x\"]");
+  EXPECT_EQ("a\\b\\", stored.get("description"));
+  EXPECT_EQ("x", stored.get("project"));
+}
+
+TEST(RecordCompose, NameOrderEscapesAndDroppedEmptyValues) {
+  Record record;
+  record.set("status", "pending");
+  record.set("description", "d [1]");
+  record.set("annotation_1200000000", "note");
+  record.set("Zulu", "upper");
+  record.set("tags", "");
+  EXPECT_EQ(
+      "[Zulu:\"upper\" annotation_1200000000:\"note\" description:\"d &open;1&close;\" "
+      "status:\"pending\"]\n",
+      record.composeF4());
+
+  Record empty;
+  empty.set("project", "");
+  EXPECT_EQ("[]\n", empty.composeF4());
+  EXPECT_EQ("[]\n", Record().composeF4());
+
+  std::string buffer = "x";
+  record.composeF4(buffer);
+  EXPECT_EQ("x" + record.composeF4(), buffer);
+}
+
+TEST(RecordParse, ShapeFailures) {
+  const std::string notF4 = "Record not recognized as format 4.";
+  struct {
+    const char* line;
+    std::string expected;
+  } cases[] = {
+      {"", notF4},
+      {"[", notF4},
+      {"]", notF4},
+      {"a:\"b\"]", notF4},
+      {"[a:\"b\"", notF4},
+      {"[a:\"b\"] ", notF4},
+      {"[a:\"b\"]x", notF4},
+      {"[a:\"]\" b:\"c\"]", notF4},
+      {"[]", "Empty record in input."},
+      {"[a]", "Missing : after attribute name."},
+      {"[a:\"1\" :\"2\"]", "Missing attribute name"},
+      {"[due.soon:\"1\"]", "The name 'soon' is not a valid modifier."},
+      {"[due.]", "Missing . or : after modifier."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, parseError(c.line)) << c.line;
+}
+
+TEST(RecordParse, MessagesComeFromTheMessageTable) {
+  context.stringtable[111] = "Pas un enregistrement.";
+  EXPECT_EQ("Pas un enregistrement.", parseError("x"));
+  context.stringtable.erase(111);
+}
+
+TEST(RecordParse, LooseTokens) {
+  Record record;
+  // Unquoted values end at a blank; a repeated name replaces the earlier one.
+  record.parse("[a:1 b:two a:3]");
+  EXPECT_EQ(2u, record.size());
+  EXPECT_EQ("3", record.get("a"));
+  EXPECT_EQ("two", record.get("b"));
+
+  // Two blanks make the second one part of the next name.
+  record.parse("[a:\"1\"  b:\"2\"]");
+  EXPECT_TRUE(record.has(" b"));
+  EXPECT_FALSE(record.has("b"));
+
+  // A name and ":" at the end give an empty value, which writing drops.
+  record.parse("[x:\"1\" project:]");
+  EXPECT_TRUE(record.has("project"));
+  EXPECT_EQ("[x:\"1\"]\n", record.composeF4());
+
+  // A stored modifier is read; tokens need no blank between them.
+  record.parse("[due.before:\"5\"x:\"y\"]");
+  EXPECT_EQ("before", record["due"].mod());
+  EXPECT_EQ("y", record.get("x"));
+
+  // Escape words in the stored text come back as their characters.
+  record.parse("[d:\"&open;&comma;&colon;&squot;&quot;\"]");
+  EXPECT_EQ("[,:'\"", record.get("d"));
+}
+
+TEST(RecordParse, ParsingReplacesThePreviousContents) {
+  Record record;
+  record.set("old", "1");
+  record.parse("[new:\"2\"]");
+  EXPECT_FALSE(record.has("old"));
+  EXPECT_EQ(1u, record.size());
+}
+
+TEST(RecordAccess, GetSetRemove) {
+  Record record;
+  EXPECT_EQ("", record.get("missing"));
+  EXPECT_FALSE(record.has("missing"));
+  EXPECT_EQ(0, record.get_int("missing"));
+
+  record.set("n", 42);
+  EXPECT_EQ("42", record.get("n"));
+  EXPECT_EQ(42, record.get_int("n"));
+  EXPECT_EQ(42ul, record.get_ulong("n"));
+
+  // set replaces the attribute whole, modifier included.
+  record["due"] = Att("due", "before", "1");
+  record.set("due", "2");
+  EXPECT_EQ("", record["due"].mod());
+
+  record.remove("n");
+  record.remove("n");
+  EXPECT_FALSE(record.has("n"));
+  ASSERT_EQ(1u, record.all().size());
+  EXPECT_EQ("due", record.all()[0].name());
+}
+
+}  // namespace

@@ -185,22 +185,16 @@ Date::Date(const std::string& input, const std::string& format) : mT(0) {
         month = monthOfYear(input.substr(i, 3));  // -1 is caught below
         i += 3;
         break;
-      case 'A': {
-        if (!threeLetters(i)) throw fail(name);
-        int dow = dayOfWeek(input.substr(i, 3));
-        if (dow == -1) throw fail(name);
-        size_t length = dayName(dow).size();
-        if (i + length > input.size()) throw fail(name);
-        i += length;
-        break;
-      }
+      case 'A':
       case 'B': {
+        // A full day or month name, known by its first three letters.
         if (!threeLetters(i)) throw fail(name);
-        int m = monthOfYear(input.substr(i, 3));
-        if (m == -1) throw fail(name);
-        size_t length = monthName(m).size();
+        const std::string first = input.substr(i, 3);
+        int index = letter == 'A' ? dayOfWeek(first) : monthOfYear(first);
+        if (index == -1) throw fail(name);
+        size_t length = (letter == 'A' ? dayName(index) : monthName(index)).size();
         if (i + length > input.size()) throw fail(name);
-        month = m;
+        if (letter == 'B') month = index;
         i += length;
         break;
       }

@@ -36,43 +36,21 @@ Nibbler& Nibbler::operator=(const Nibbler& other) {
 
 Nibbler::~Nibbler() = default;
 
-bool Nibbler::getUntil(char c, std::string& result) {
-  if (depleted()) return false;
-  std::size_t i = mInput.find(c, mCursor);
-  if (i == std::string::npos) i = mLength;
-  result = mInput.substr(mCursor, i - mCursor);
-  mCursor = i;
-  return true;
-}
+bool Nibbler::getUntil(char c, std::string& result) { return takeTo(mInput.find(c, mCursor), result); }
 
 bool Nibbler::getUntil(const std::string& terminator, std::string& result) {
-  if (depleted()) return false;
-  std::size_t i = mInput.find(terminator, mCursor);
-  if (i == std::string::npos) i = mLength;
-  result = mInput.substr(mCursor, i - mCursor);
-  mCursor = i;
-  return true;
+  return takeTo(mInput.find(terminator, mCursor), result);
 }
 
 bool Nibbler::getUntilOneOf(const std::string& chars, std::string& result) {
-  if (depleted()) return false;
-  std::size_t i = mInput.find_first_of(chars, mCursor);
-  if (i == std::string::npos) i = mLength;
-  result = mInput.substr(mCursor, i - mCursor);
-  mCursor = i;
-  return true;
+  return takeTo(mInput.find_first_of(chars, mCursor), result);
 }
 
 bool Nibbler::getUntilWS(std::string& result) { return getUntilOneOf(kWhitespace, result); }
 
 bool Nibbler::getUntilEOL(std::string& result) { return getUntil('\n', result); }
 
-bool Nibbler::getUntilEOS(std::string& result) {
-  if (depleted()) return false;
-  result = mInput.substr(mCursor);
-  mCursor = mLength;
-  return true;
-}
+bool Nibbler::getUntilEOS(std::string& result) { return takeTo(std::string::npos, result); }
 
 // A backslash never reaches the result except in front of an escaped quote
 // when `unescape` is false, and it does not escape another backslash.
@@ -136,6 +114,14 @@ bool Nibbler::getLiteral(const std::string& literal) {
   return true;
 }
 
+bool Nibbler::takeTo(std::size_t end, std::string& result) {
+  if (depleted()) return false;
+  if (end == std::string::npos) end = mLength;
+  result = mInput.substr(mCursor, end - mCursor);
+  mCursor = end;
+  return true;
+}
+
 bool Nibbler::matchGroup(const std::string& pattern, int& start, int& end) const {
   std::vector<int> starts;
   std::vector<int> ends;
@@ -182,14 +168,7 @@ bool Nibbler::skipN(int quantity) {
   return true;
 }
 
-bool Nibbler::skipAll(char c) {
-  if (depleted()) return false;
-  std::size_t i = mInput.find_first_not_of(c, mCursor);
-  if (i == std::string::npos) i = mLength;
-  if (i == mCursor) return false;
-  mCursor = i;
-  return true;
-}
+bool Nibbler::skipAll(char c) { return skipAllOneOf(std::string(1, c)); }
 
 bool Nibbler::skipAllOneOf(const std::string& chars) {
   if (depleted()) return false;
@@ -207,9 +186,9 @@ bool Nibbler::skipRx(const std::string& regex) {
   return getRx(regex, ignored);
 }
 
-char Nibbler::next() { return depleted() ? '\0' : mInput[mCursor]; }
+char Nibbler::next() const { return depleted() ? '\0' : mInput[mCursor]; }
 
-std::string Nibbler::next(int quantity) {
+std::string Nibbler::next(int quantity) const {
   if (depleted() || quantity < 0 || static_cast<std::size_t>(quantity) > mLength - mCursor)
     return "";
   return mInput.substr(mCursor, quantity);
@@ -219,6 +198,6 @@ void Nibbler::save() { mSaved = mCursor; }
 
 void Nibbler::restore() { mCursor = mSaved; }
 
-bool Nibbler::depleted() { return mCursor >= mLength; }
+bool Nibbler::depleted() const { return mCursor >= mLength; }
 
-std::string Nibbler::dump() { return "Nibbler \xe2\x80\xb9" + mInput.substr(mCursor) + "\xe2\x80\xba"; }
+std::string Nibbler::dump() const { return "Nibbler \xe2\x80\xb9" + mInput.substr(mCursor) + "\xe2\x80\xba"; }

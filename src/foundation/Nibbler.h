@@ -47,18 +47,21 @@ class Nibbler {
   bool skipRx(const std::string& regex);
 
   // The byte at the cursor, or '\0' when depleted.
-  char next();
+  char next() const;
   // The next `quantity` bytes, or "" when fewer remain.
-  std::string next(int quantity);
+  std::string next(int quantity) const;
 
   void save();
   void restore();
-  bool depleted();
+  bool depleted() const;
 
   // "Nibbler ‹rest›", for debugging.
-  std::string dump();
+  std::string dump() const;
 
  private:
+  // Delivers the bytes from the cursor to `end` (npos: the end of the text)
+  // and moves there; false when depleted.
+  bool takeTo(std::size_t end, std::string& result);
   // Group 1 of `pattern` matched against the rest: its offsets from the
   // cursor, or false.
   bool matchGroup(const std::string& pattern, int& start, int& end) const;

@@ -7,12 +7,6 @@
 
 #include "Tree.h"
 
-#include "Context.h"
-
-// The text helpers beneath reach the settings through the global context; this
-// reference makes the linker take its definition from the test support.
-extern Context context;
-Context* linkedContext = &context;
 
 namespace {
 

@@ -6,12 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Context.h"
-
-// The text helpers beneath reach the settings through the global context; this
-// reference makes the linker take its definition from the test support.
-extern Context context;
-Context* linkedContext = &context;
 
 namespace {
 

@@ -1,28 +1,450 @@
+// Filtering runs over every task of every report, so a term's own value is
+// read once, when the filter is first used, into a Term: its modifier as an
+// enumerator, its type, and its value as a date, a day, a number of seconds
+// or a priority rank.  Only the task's value is read per task.
 #include "Filter.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+#include "Context.h"
+#include "Date.h"
+#include "Duration.h"
 #include "Record.h"
 #include "Sequence.h"
 #include "Task.h"
+#include "auto.h"
+#include "main.h"
+#include "text.h"
+#include "util.h"
 
-struct Filter::Compiled {};
+extern Context context;
 
 namespace {
-bool (*gIsWriteCommand)() = nullptr;
+
+enum class Mod {
+  kNone, kHas, kHasnt, kIs, kIsnt, kAny, kEmpty, kStartsWith, kEndsWith, kWord, kNoWord,
+  kBelow, kAbove
+};
+
+enum class Type { kText, kDate, kDuration, kNumber, kPriority };
+
+// The 21 modifier names in their table order, with the test each stands for.
+const struct {
+  const char* name;
+  Mod mod;
+} kModifiers[] = {
+    {"before", Mod::kBelow},     {"under", Mod::kBelow},    {"below", Mod::kBelow},
+    {"after", Mod::kAbove},      {"over", Mod::kAbove},     {"above", Mod::kAbove},
+    {"none", Mod::kEmpty},       {"any", Mod::kAny},        {"is", Mod::kIs},
+    {"equals", Mod::kIs},        {"isnt", Mod::kIsnt},      {"not", Mod::kIsnt},
+    {"has", Mod::kHas},          {"contains", Mod::kHas},   {"hasnt", Mod::kHasnt},
+    {"startswith", Mod::kStartsWith}, {"left", Mod::kStartsWith},
+    {"endswith", Mod::kEndsWith}, {"right", Mod::kEndsWith},
+    {"word", Mod::kWord},        {"noword", Mod::kNoWord},
+};
+
+Mod modFor(const std::string& name) {
+  for (const auto& m : kModifiers)
+    if (name == m.name) return m.mod;
+  return Mod::kNone;
 }
 
-bool Filter::pass(const Record&) const { return true; }
+Type typeFor(const std::string& name) {
+  const std::string type = Att::type(name);
+  if (type == "date") return Type::kDate;
+  if (type == "duration") return Type::kDuration;
+  if (type == "number") return Type::kNumber;
+  if (type == "priority") return Type::kPriority;
+  return Type::kText;
+}
 
-void Filter::applySequence(std::vector<Task>&, const Sequence&) {}
+bool isAnnotationName(const std::string& name) {
+  return name.size() > 11 && name.compare(0, 11, "annotation_") == 0;
+}
 
-void Filter::checkSequence(const std::vector<int>&, const Sequence&) {}
+// The leading decimal digits of a text as a number (0 when there are none),
+// saturating rather than overflowing.
+long long leadingNumber(const std::string& text, bool* any = nullptr) {
+  long long value = 0;
+  std::string::size_type i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value > (LLONG_MAX - 9) / 10 ? LLONG_MAX : value * 10 + (text[i] - '0');
+  if (any) *any = i > 0;
+  return value;
+}
+
+// A recurrence value in signed seconds: "weekly" is 604,800; a text that no
+// duration word fits counts by its digits ("86400"), and 0 without any.
+long long durationSeconds(const std::string& text) {
+  if (Duration::valid(text)) {
+    try {
+      const Duration d(text);
+      const long long secs = static_cast<time_t>(d);
+      return d.negative() ? -secs : secs;
+    } catch (const std::string&) {
+      // "0d" names a unit but no span: fall back to the digits.
+    }
+  }
+  return leadingNumber(text);
+}
+
+int priorityRank(const std::string& value) {
+  if (value == "L") return 1;
+  if (value == "M") return 2;
+  if (value == "H") return 3;
+  return 0;
+}
+
+// F read as a date: epoch seconds, a relative word or a `dateformat` date.
+bool readDate(const std::string& text, const std::string& format, time_t& epoch) {
+  if (text.empty()) return false;
+  try {
+    epoch = Date(text, format).toEpoch();
+    return true;
+  } catch (const std::string&) {
+    return false;
+  }
+}
+
+// One filter term, with its value read for its type.
+struct Term {
+  std::string name;
+  std::string value;
+  Mod mod = Mod::kNone;
+  Type type = Type::kText;
+  bool skip = false;         // annotation terms take no part
+  bool description = false;  // also looks at the annotations
+  bool negative = false;
+
+  bool dateValid = false;    // F read as a date
+  time_t date = 0;
+  time_t dayStart = 0;       // [dayStart, dayEnd): F's local calendar day
+  time_t dayEnd = 0;
+  long long number = 0;      // durations in signed seconds, numbers
+  int rank = 0;              // priorities
+};
+
+Term compileTerm(const Att& att, const std::string& dateformat) {
+  Term t;
+  t.name = att.name();
+  t.value = att.value();
+  t.mod = modFor(att.mod());
+  t.type = typeFor(t.name);
+  t.skip = isAnnotationName(t.name);
+  t.description = t.name == "description";
+  t.negative = Att::modType(att.mod()) == "negative";
+
+  switch (t.type) {
+    case Type::kDate:
+      t.dateValid = readDate(t.value, dateformat, t.date);
+      if (t.dateValid) {
+        const Date day(t.date);
+        t.dayStart = Date(day.month(), day.day(), day.year()).toEpoch();
+        // 26 hours on from midnight is always within the next day, however
+        // daylight saving shifts it.
+        const Date next(t.dayStart + 26 * 3600);
+        t.dayEnd = Date(next.month(), next.day(), next.year()).toEpoch();
+      }
+      break;
+    case Type::kDuration:
+      t.number = durationSeconds(t.value);
+      break;
+    case Type::kNumber:
+      t.number = leadingNumber(t.value);
+      break;
+    case Type::kPriority:
+      t.rank = priorityRank(t.value);
+      break;
+    case Type::kText:
+      break;
+  }
+  return t;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix, bool sensitive) {
+  if (text.size() < prefix.size()) return false;
+  return sensitive ? text.compare(0, prefix.size(), prefix) == 0
+                   : strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix, bool sensitive) {
+  if (text.size() < suffix.size()) return false;
+  const std::string::size_type from = text.size() - suffix.size();
+  return sensitive ? text.compare(from, suffix.size(), suffix) == 0
+                   : strncasecmp(text.data() + from, suffix.data(), suffix.size()) == 0;
+}
+
+// True when some occurrence of `word` in `text` stands as a whole word.
+// Every occurrence is tried: "home" is a word of "homework,home".
+bool hasWord(const std::string& text, const std::string& word, bool sensitive) {
+  if (word.empty()) return false;
+  for (std::string::size_type pos = find(text, word, 0, sensitive); pos != std::string::npos;
+       pos = find(text, word, pos + 1, sensitive))
+    if (isWordStart(text, pos) && isWordEnd(text, pos + word.size() - 1)) return true;
+  return false;
+}
+
+// The six comparison modifiers: is T below F (or, with `above`, above it)
+// by the type's order?
+bool compareByType(const Term& t, const std::string& value, bool above) {
+  switch (t.type) {
+    case Type::kDate: {
+      if (!t.dateValid) return false;
+      if (!above && value.empty()) return false;
+      const time_t epoch = static_cast<time_t>(leadingNumber(value));
+      return above ? epoch > t.date : epoch < t.date;
+    }
+    case Type::kDuration: {
+      const long long secs = durationSeconds(value);
+      return above ? secs > t.number : secs < t.number;
+    }
+    case Type::kNumber: {
+      const long long number = leadingNumber(value);
+      return above ? number > t.number : number < t.number;
+    }
+    case Type::kPriority: {
+      const int rank = priorityRank(value);
+      return above ? rank > t.rank : rank < t.rank;
+    }
+    case Type::kText:
+      break;
+  }
+  return above ? value > t.value : value < t.value;
+}
+
+// A date term without a modifier: an empty F asks for tasks without the
+// date ("due:"); otherwise T must fall on F's day.
+bool sameDay(const Term& t, const std::string& value) {
+  if (t.value.empty()) return value.empty();
+  if (value.empty() || !t.dateValid) return false;
+  bool any = false;
+  const time_t epoch = static_cast<time_t>(leadingNumber(value, &any));
+  return any && epoch >= t.dayStart && epoch < t.dayEnd;
+}
+
+bool matchTerm(const Term& t, const std::string& value, bool sensitive) {
+  switch (t.mod) {
+    case Mod::kNone:
+      if (t.type == Type::kDate) return sameDay(t, value);
+      return compare(t.value, value, sensitive);
+    case Mod::kHas:
+      return find(value, t.value, sensitive) != std::string::npos;
+    case Mod::kHasnt:
+      return find(value, t.value, sensitive) == std::string::npos;
+    case Mod::kIs:
+      return compare(t.value, value, sensitive);
+    case Mod::kIsnt:
+      return !compare(t.value, value, sensitive);
+    case Mod::kAny:
+      return !value.empty();
+    case Mod::kEmpty:
+      return value.empty();
+    case Mod::kStartsWith:
+      return startsWith(value, t.value, sensitive);
+    case Mod::kEndsWith:
+      return endsWith(value, t.value, sensitive);
+    case Mod::kWord:
+      return hasWord(value, t.value, sensitive);
+    case Mod::kNoWord:
+      // Case-sensitive whatever the switch says.
+      return !hasWord(value, t.value, true);
+    case Mod::kBelow:
+      return compareByType(t, value, false);
+    case Mod::kAbove:
+      return compareByType(t, value, true);
+  }
+  return false;
+}
+
+const std::string kEmpty;
+
+// A term on "description" looks at the description and every annotation:
+// a positive term needs one of them to accept, a negative one all of them.
+bool passDescription(const Term& t, const Record& record, bool sensitive) {
+  const auto description = record.find("description");
+  if (description == record.end()) return matchTerm(t, kEmpty, sensitive);
+
+  bool anyAccepted = matchTerm(t, description->second.value(), sensitive);
+  bool anyRefused = !anyAccepted;
+  for (auto it = record.lower_bound("annotation_");
+       it != record.end() && it->first.compare(0, 11, "annotation_") == 0; ++it) {
+    if (!isAnnotationName(it->first)) continue;
+    if (matchTerm(t, it->second.value(), sensitive))
+      anyAccepted = true;
+    else
+      anyRefused = true;
+  }
+  return t.negative ? !anyRefused : anyAccepted;
+}
+
+bool passTerm(const Term& t, const Record& record, bool sensitive) {
+  if (t.skip) return true;
+  if (t.description) return passDescription(t, record, sensitive);
+  const auto it = record.find(t.name);
+  return matchTerm(t, it == record.end() ? kEmpty : it->second.value(), sensitive);
+}
+
+std::string dateFormat() { return context.config.get("dateformat"); }
+
+bool caseSensitive() { return context.config.getBoolean("search.case.sensitive"); }
+
+bool (*gIsWriteCommand)() = nullptr;
+
+}  // namespace
+
+// The terms as read for one state of the filter.  Relative dates ("now",
+// "today") are read afresh at least once a second, so that a long-lived
+// filter (the shell runs many commands) never goes stale.
+struct Filter::Compiled {
+  std::vector<Att> source;
+  std::string dateformat;
+  time_t readAt = 0;
+  std::vector<Term> terms;
+
+  bool fits(const std::vector<Att>& atts, const std::string& format, time_t now) const {
+    return readAt == now && dateformat == format && source == atts;
+  }
+};
+
+bool Filter::pass(const Record& record) const {
+  const std::string format = dateFormat();
+  const time_t now = time(nullptr);
+  if (!mCompiled || !mCompiled->fits(*this, format, now)) {
+    auto compiled = std::make_shared<Compiled>();
+    compiled->source = *this;
+    compiled->dateformat = format;
+    compiled->readAt = now;
+    for (const auto& att : *this) compiled->terms.push_back(compileTerm(att, format));
+    mCompiled = compiled;
+  }
+
+  const bool sensitive = caseSensitive();
+  for (const auto& term : mCompiled->terms)
+    if (!passTerm(term, record, sensitive)) return false;
+  return true;
+}
+
+void Filter::applySequence(std::vector<Task>& tasks, const Sequence& sequence) {
+  std::vector<Task> kept;
+  std::vector<int> keptIds;
+  for (const auto& task : tasks)
+    for (int id : sequence)
+      if (id == task.id) {
+        kept.push_back(task);
+        keptIds.push_back(id);
+      }
+
+  checkSequence(keptIds, sequence);
+  tasks.swap(kept);
+}
+
+void Filter::checkSequence(const std::vector<int>& kept, const Sequence& sequence) {
+  if (kept.size() == sequence.size()) return;
+
+  std::vector<int> keptOnly;
+  std::vector<int> missing;
+  listDiff(kept, static_cast<const std::vector<int>&>(sequence), keptOnly, missing);
+
+  if (!keptOnly.empty())
+    throw std::string("Sequence filtering error - please report this error to ") +
+        PACKAGE_BUGREPORT + ".";
+
+  if (!missing.empty()) {
+    std::string message = missing.size() > 1 ? "Tasks" : "Task";
+    for (int id : missing) message += " " + std::to_string(id);
+    throw message + " not found.";
+  }
+}
 
 void Filter::setWriteCommandTest(bool (*isWriteCommand)()) { gIsWriteCommand = isWriteCommand; }
 
 bool Filter::isWriteCommand() { return gIsWriteCommand && gIsWriteCommand(); }
 
-bool Att::match(const Att&) const { return true; }
+bool Att::match(const Att& other) const {
+  return matchTerm(compileTerm(*this, dateFormat()), other.value(), caseSensitive());
+}
 
-bool Att::validNameValue(std::string&, std::string&, std::string&) { return true; }
+namespace {
+
+std::string candidates(std::vector<std::string> matches) {
+  std::sort(matches.begin(), matches.end());
+  std::string joined;
+  join(joined, ", ", matches);
+  return joined;
+}
+
+// due, until, wait: a duration counts from now ("due:3d", "wait:-1w"); any
+// other value is a date in `dateformat`, stored as its epoch seconds.
+void normaliseDate(std::string& value) {
+  try {
+    const Duration d(value);
+    const time_t span = static_cast<time_t>(d);
+    const time_t now = Date().toEpoch();
+    value = std::to_string(d.negative() ? now - span : now + span);
+    return;
+  } catch (const std::string&) {
+    // Not a duration: read it as a date below.
+  }
+  value = Date(value, dateFormat()).toEpochString();
+}
+
+}  // namespace
+
+bool Att::validNameValue(std::string& name, std::string& mod, std::string& value) {
+  std::vector<std::string> names;
+  allNames(names);
+  std::vector<std::string> matches;
+  autoComplete(name, names, matches);
+  if (matches.empty()) return false;
+  if (matches.size() > 1)
+    throw "Ambiguous attribute '" + name + "' - could be either of " + candidates(matches) + ".";
+  name = matches[0];
+
+  if (!mod.empty()) {
+    std::vector<std::string> modifiers;
+    for (const auto& m : kModifiers) modifiers.push_back(m.name);
+    autoComplete(mod, modifiers, matches);
+    if (matches.empty()) throw "Unrecognized modifier '" + mod + "'.";
+    if (matches.size() > 1)
+      throw "Ambiguous modifier '" + mod + "' - could be either of " + candidates(matches) + ".";
+    mod = matches[0];
+  }
+
+  if (Filter::isWriteCommand() && !validModifiableName(name))
+    throw "\"" + name + "\" is not an attribute you may modify directly.";
+
+  if (name == "project") {
+    if (!noSpaces(value)) throw "The '" + name + "' attribute may not contain spaces.";
+  } else if (name == "priority") {
+    if (!value.empty()) {
+      value = upperCase(value);
+      if (value != "H" && value != "M" && value != "L")
+        throw "\"" + value + "\" is not a valid priority.  Use H, M, L or leave blank.";
+    }
+  } else if (name == "due" || name == "until" || name == "wait") {
+    if (!value.empty()) normaliseDate(value);
+  } else if (name == "recur") {
+    if (!value.empty()) Duration check(value);
+  } else if (name == "limit") {
+    if (value.empty() || (value != "page" && !digitsOnly(value)))
+      throw "The '" + name + "' attribute must be an integer, or the value 'page'.";
+  } else if (name == "status") {
+    value = lowerCase(value);
+    const std::vector<std::string> statuses = {"pending", "completed", "deleted", "recurring",
+                                               "waiting"};
+    autoComplete(value, statuses, matches);
+    if (matches.size() != 1)
+      throw "\"" + value +
+          "\" is not a valid status.  Use 'pending', 'completed', 'deleted', 'recurring' or "
+          "'waiting'.";
+    value = matches[0];
+  }
+  return true;
+}
 
 bool Att::validNameValue(const std::string& name, const std::string& mod,
                          const std::string& value) {

@@ -48,6 +48,7 @@ void Sequence::parse(const std::string& input) {
   for (const auto& piece : pieces) {
     std::vector<std::string> range;
     split(range, piece, '-');
+    if (range.empty()) range.emplace_back();  // ",," holds an empty ID
     if (range.size() == 1) {
       int id;
       if (!readId(range[0], id)) throw context.stringtable.get(103, "Invalid ID in sequence.");

@@ -1,5 +1,6 @@
 #include "Config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,10 +50,15 @@ void Config::load(const std::string& file, int nest) {
 }
 
 void Config::parse(const std::string& input, int nest) {
-  std::vector<std::string> lines;
-  split(lines, input, "\n");
-  for (auto& raw : lines) {
-    std::string line = trim(raw.substr(0, raw.find('#')), " \t");
+  // One pass over the text, without first splitting it into lines: start-up
+  // runs this over the whole default text for every command.
+  std::string::size_type start = 0;
+  while (start < input.size()) {
+    auto eol = input.find('\n', start);
+    if (eol == std::string::npos) eol = input.size();
+    auto hash = std::find(input.begin() + start, input.begin() + eol, '#') - input.begin();
+    std::string line = trim(input.substr(start, hash - start), " \t");
+    start = eol + 1;
     if (line.empty()) continue;
 
     auto equal = line.find('=');

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Context.h"
 #include "Date.h"
+
+extern Context context;
 
 namespace {
 
@@ -379,6 +382,194 @@ TEST(TaskExport, YAMLBlock) {
       "      entry: 1200000001\n"
       "      description: two\n",
       task.composeYAML());
+}
+
+// ---------------------------------------------------------------------------
+// Urgency.
+
+const time_t kNow = 1300000000;
+
+class TaskUrgency : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.config.clear();
+    context.config.setDefaults();
+    Date::setNow(kNow);
+  }
+  void TearDown() override {
+    Date::setNow(0);
+    context.config.clear();
+  }
+
+  static Task basic() {
+    Task task;
+    task.set("uuid", kUuid);
+    task.set("status", "pending");
+    task.set("entry", std::to_string(kNow - 1000));
+    task.set("description", "d");
+    return task;
+  }
+
+  // Every weight 0 but one, so that the score is that one term.
+  static void onlyWeight(const std::string& term) {
+    for (const char* t : {"next", "blocking", "blocked", "due", "priority", "waiting", "active",
+                          "project", "tags", "annotations"})
+      context.config.set(std::string("urgency.") + t + ".coefficient", t == term ? "1" : "0");
+  }
+};
+
+TEST_F(TaskUrgency, PlainPendingTask) {
+  EXPECT_DOUBLE_EQ(13.0, basic().urgency());
+}
+
+TEST_F(TaskUrgency, EveryTermTogether) {
+  Task task = basic();
+  task.set("priority", "H");
+  task.set("project", "Garden");
+  task.set("start", std::to_string(kNow - 60));
+  task.set("annotation_1299999000", "note");
+  task.set("tags", "next,home");
+  task.set("due", std::to_string(kNow - 3 * 86400 - 3600));
+  EXPECT_EQ(6.0 + 3.0 + 4.0 + 5.0 + 8.0 + 0.8 + 1.8 + 10.0 + 0.84 * 7.0, task.urgency());
+}
+
+TEST_F(TaskUrgency, DueRamp) {
+  onlyWeight("due");
+  struct {
+    time_t offset;  // due minus now
+    double expected;
+  } cases[] = {
+      {0, 0.72},
+      {-86399, 0.72},
+      {86399, 0.72},
+      {-86400, 0.76},
+      {-2 * 86400, 0.80},
+      {86400, 0.68},
+      {-7 * 86400, 1.0},
+      {-400 * 86400, 1.0},
+      {-(6 * 86400 + 23 * 3600), 0.96},
+      {13 * 86400, 0.20},
+      {13 * 86400 + 23 * 3600, 0.20},
+      {14 * 86400, 0.16},
+      {900 * 86400, 0.16},
+  };
+  for (const auto& c : cases) {
+    Task task = basic();
+    task.set("due", std::to_string(kNow + c.offset));
+    // The ramp values are exact constants, not sums of steps.
+    EXPECT_EQ(c.expected, task.urgency()) << c.offset;
+  }
+}
+
+TEST_F(TaskUrgency, DueValues) {
+  onlyWeight("due");
+  Task task = basic();
+  // Present but empty is no due date.
+  task.set("due", "");
+  EXPECT_EQ(0.0, task.urgency());
+
+  Date::setNow(100000000 + 3 * 86400);
+  task.set("due", "100000000");
+  EXPECT_EQ(0.84, task.urgency());
+  task.set("due", "99999999");
+  try {
+    task.urgency();
+    FAIL() << "a due date before 1973 is no epoch text";
+  } catch (const std::string& message) {
+    EXPECT_NE(std::string::npos, message.find("99999999")) << message;
+  }
+
+  // Times past 2038 are scored like any other.
+  Date::setNow(4102444800);
+  task.set("due", std::to_string(4102444800 - 3 * 86400));
+  EXPECT_EQ(0.84, task.urgency());
+}
+
+TEST_F(TaskUrgency, StatusPriorityAndBlockedTerms) {
+  Task task = basic();
+  onlyWeight("waiting");
+  for (const char* status : {"waiting", "recurring", "completed", "deleted", "Pending", ""}) {
+    task.set("status", status);
+    EXPECT_EQ(0.0, task.urgency()) << status;
+  }
+  task.remove("status");
+  EXPECT_EQ(0.0, task.urgency());
+
+  onlyWeight("priority");
+  struct {
+    const char* priority;
+    double expected;
+  } priorities[] = {{"H", 1.0}, {"M", 0.65}, {"L", 0.3}, {"h", 0.0}, {"", 0.0}};
+  for (const auto& p : priorities) {
+    task.set("priority", p.priority);
+    EXPECT_EQ(p.expected, task.urgency()) << p.priority;
+  }
+
+  onlyWeight("blocked");
+  task.set("depends", "");
+  EXPECT_EQ(1.0, task.urgency());
+  task.set("depends", "some-uuid");
+  EXPECT_EQ(0.0, task.urgency());
+}
+
+TEST_F(TaskUrgency, CountTerms) {
+  onlyWeight("tags");
+  Task task = basic();
+  struct {
+    const char* tags;
+    double expected;
+  } cases[] = {{"", 0.0}, {"a", 0.8}, {"a,b", 0.9}, {"a,,b", 1.0}, {"a,b,c,d", 1.0}};
+  for (const auto& c : cases) {
+    task.set("tags", c.tags);
+    EXPECT_EQ(c.expected, task.urgency()) << c.tags;
+  }
+
+  onlyWeight("annotations");
+  double expected[] = {0.0, 0.8, 0.9, 1.0, 1.0};
+  for (int n = 0; n < 5; ++n) {
+    if (n) task.set("annotation_" + std::to_string(n), "x");
+    EXPECT_EQ(expected[n], task.urgency()) << n;
+  }
+}
+
+TEST_F(TaskUrgency, UserBonuses) {
+  onlyWeight("none");
+  context.config.set("urgency.user.project.Home.coefficient", "5");
+  // No name between the prefix and ".coefficient": the key names nothing.
+  context.config.set("urgency.user.project.coefficient", "100");
+  struct {
+    const char* project;
+    double expected;
+  } cases[] = {{"Home", 5.0}, {"Home.Garden", 5.0}, {"Homework", 5.0},
+               {"home", 0.0}, {"Garden", 0.0},      {nullptr, 0.0}};
+  for (const auto& c : cases) {
+    Task task = basic();
+    if (c.project) task.set("project", c.project);
+    EXPECT_EQ(c.expected, task.urgency()) << (c.project ? c.project : "(none)");
+  }
+
+  context.config.set("urgency.user.tag.home.coefficient.note", "2.5");
+  context.config.set("urgency.user.tag.coefficient", "100");
+  Task tagged = basic();
+  tagged.set("tags", "home");
+  EXPECT_EQ(2.5, tagged.urgency());
+
+  // An empty project name matches every task.
+  context.config.set("urgency.user.project..coefficient", "-1");
+  EXPECT_EQ(1.5, tagged.urgency());
+}
+
+TEST_F(TaskUrgency, MissingOrEmptyWeightsCountAsZero) {
+  Task task = basic();
+  task.set("due", std::to_string(kNow));
+  const double withDue = task.urgency();
+  EXPECT_EQ(13.0 + 0.72 * 7.0, withDue);
+  context.config.erase("urgency.due.coefficient");
+  EXPECT_EQ(13.0, task.urgency());
+  context.config.set("urgency.due.coefficient", "");
+  EXPECT_EQ(13.0, task.urgency());
+  context.config.set("urgency.waiting.coefficient", "heavy");
+  EXPECT_EQ(8.0, task.urgency());
 }
 
 }  // namespace

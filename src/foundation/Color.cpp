@@ -43,6 +43,15 @@ long paletteNumber(const std::string& digits) {
   return (n < 0 || n > 255) ? -1 : n;
 }
 
+// The text of one part of a colour: a name of the 16-colour scheme ("" when
+// ORed ids name none), or "color" and a palette index.
+std::string partName(uint32_t index, bool set, bool palette) {
+  if (palette) return set ? "color" + std::to_string(index) : "";
+  for (const ColorName& c : allColors)
+    if (static_cast<uint32_t>(c.index) == index) return c.english_name;
+  return "";
+}
+
 }  // namespace
 
 Color::Color() : value(0) {}
@@ -246,19 +255,9 @@ int Color::find(const std::string& name) {
 }
 
 std::string Color::fg() const {
-  uint32_t index = value & _COLOR_FG;
-  if (value & _COLOR_256)
-    return (value & _COLOR_HASFG) ? "color" + std::to_string(index) : "";
-  for (const ColorName& c : allColors)
-    if (static_cast<uint32_t>(c.index) == index) return c.english_name;
-  return "";
+  return partName(value & _COLOR_FG, value & _COLOR_HASFG, value & _COLOR_256);
 }
 
 std::string Color::bg() const {
-  uint32_t index = (value & _COLOR_BG) >> 8;
-  if (value & _COLOR_256)
-    return (value & _COLOR_HASBG) ? "color" + std::to_string(index) : "";
-  for (const ColorName& c : allColors)
-    if (static_cast<uint32_t>(c.index) == index) return c.english_name;
-  return "";
+  return partName((value & _COLOR_BG) >> 8, value & _COLOR_HASBG, value & _COLOR_256);
 }

@@ -1,0 +1,90 @@
+#include "Grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(GridTest, SparseCellsAreReachableByRowAndByColumn) {
+  Grid grid;
+  EXPECT_EQ(0u, grid.width());
+  EXPECT_EQ(0u, grid.height());
+  EXPECT_EQ(nullptr, grid.byRow(0, 0));
+
+  grid.add(2, 3, std::string("far"));
+  grid.add(0, 1, 7);
+  EXPECT_EQ(4u, grid.width());
+  EXPECT_EQ(3u, grid.height());
+
+  ASSERT_NE(nullptr, grid.byRow(2, 3));
+  EXPECT_EQ(grid.byRow(2, 3), grid.byColumn(2, 3));
+  EXPECT_EQ("far", static_cast<std::string>(*grid.byRow(2, 3)));
+  EXPECT_EQ(grid.byRow(0, 1), grid.byColumn(0, 1));
+
+  // Skipped rows and columns, cells never set, and places past the end.
+  EXPECT_EQ(nullptr, grid.byRow(1, 0));
+  EXPECT_EQ(nullptr, grid.byColumn(1, 0));
+  EXPECT_EQ(nullptr, grid.byRow(2, 0));
+  EXPECT_EQ(nullptr, grid.byColumn(0, 3));
+  EXPECT_EQ(nullptr, grid.byRow(0, 9));
+  EXPECT_EQ(nullptr, grid.byRow(9, 0));
+  EXPECT_EQ(nullptr, grid.byColumn(0, 9));
+}
+
+TEST(GridTest, AddingTwiceReplacesTheCellInBothIndexes) {
+  Grid grid;
+  grid.add(1, 1, std::string("old"));
+  grid.add(1, 1, 'x');
+  ASSERT_NE(nullptr, grid.byColumn(1, 1));
+  EXPECT_EQ(Grid::Cell::CELL_CHAR, grid.byColumn(1, 1)->type());
+  EXPECT_EQ(grid.byRow(1, 1), grid.byColumn(1, 1));
+
+  grid.add(0, 0, "literal");
+  EXPECT_EQ(Grid::Cell::CELL_STRING, grid.byRow(0, 0)->type());
+}
+
+TEST(GridTest, CellConversions) {
+  Grid::Cell yes(true), star('*'), zero('0'), nul('\0'), n(65), f(2.75f), d(-3.5),
+      text(std::string("42abc")), empty(std::string(""));
+
+  EXPECT_TRUE(static_cast<bool>(yes));
+  EXPECT_EQ('Y', static_cast<char>(yes));
+  EXPECT_EQ("true", static_cast<std::string>(yes));
+
+  EXPECT_TRUE(static_cast<bool>(star));
+  EXPECT_FALSE(static_cast<bool>(zero));
+  EXPECT_EQ(42, static_cast<int>(star));
+  EXPECT_EQ("*", static_cast<std::string>(star));
+  EXPECT_EQ("", static_cast<std::string>(nul));
+
+  EXPECT_EQ('A', static_cast<char>(n));
+  EXPECT_EQ("65", static_cast<std::string>(n));
+
+  EXPECT_EQ(2, static_cast<int>(f));
+  EXPECT_EQ("2.750000", static_cast<std::string>(f));
+  EXPECT_EQ(-3, static_cast<int>(d));
+  EXPECT_DOUBLE_EQ(-3.5, static_cast<double>(d));
+  EXPECT_EQ("-3.500000", static_cast<std::string>(d));
+
+  EXPECT_TRUE(static_cast<bool>(text));
+  EXPECT_FALSE(static_cast<bool>(empty));
+  EXPECT_EQ('4', static_cast<char>(text));
+  EXPECT_EQ(42, static_cast<int>(text));
+  EXPECT_DOUBLE_EQ(42.0, static_cast<double>(text));
+}
+
+TEST(GridTest, EqualityComparesThisCellsMember) {
+  Grid::Cell a(std::string("same")), b(std::string("same")), c(std::string("other")),
+      i(3), j(3);
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(a != c);
+  EXPECT_TRUE(i == j);
+  EXPECT_FALSE(i != j);
+
+  // The types are not compared: a text cell holds no int, so its int member
+  // differs from 3, while a char cell compares only its char.
+  EXPECT_TRUE(i != a);
+}
+
+}  // namespace

@@ -1,41 +1,1341 @@
 // The task database.
+//
+// Implementation details: the data files are held open (and locked) from
+// lock to unlock.  Reading takes a whole file in one read and splits it into
+// lines.  Every write goes through applyChanges, which makes a change of one
+// or several files of a directory atomic with respect to a crash:
+//   1. a file to be replaced is written whole beside the old one
+//      ("pending.data.new"), synced, and locked before anyone can see it;
+//   2. the journal "commit.journal" names every replacement and holds every
+//      append (file, offset, bytes); it ends with a trailer line, so a
+//      journal cut short is known and means nothing was changed yet;
+//   3. appends are written at their offsets, replacements renamed into place
+//      (our lock moves with the new file), and the journal is removed.
+// A lock that finds a complete journal carries it out again: appends first
+// truncate to their offset, so running them twice gives the same bytes.
 #include "TDB.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <iostream>
+#include <set>
+
+#include "Color.h"
+#include "Context.h"
+#include "Date.h"
+#include "Directory.h"
+#include "File.h"
 #include "Filter.h"
+#include "Path.h"
+#include "Table.h"
 #include "Taskmod.h"
+#include "Timer.h"
+#include "diff.h"
+#include "main.h"
+#include "util.h"
+
+extern Context context;
+
+namespace {
+
+const char kPendingName[] = "pending.data";
+const char kCompletedName[] = "completed.data";
+const char kUndoName[] = "undo.data";
+const char kJournalName[] = "commit.journal";
+const char kNewSuffix[] = ".new";
+const char kJournalHeader[] = "plovik journal 1\n";
+const char kJournalTrailer[] = "end\n";
+
+// ---- Descriptor helpers: none of them throws. ----
+
+int openData(const std::string& file) {
+  return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+bool readAll(int fd, std::string& out) {
+  out.clear();
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  off_t offset = 0;
+  for (;;) {
+    ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buffer, static_cast<size_t>(n));
+    offset += n;
+  }
+}
+
+bool readFileByName(const std::string& file, std::string& out) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = readAll(fd, out);
+  ::close(fd);
+  return ok;
+}
+
+bool writeAt(int fd, const std::string& data, off_t offset) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+off_t sizeOf(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+// Whether the file ends in a line feed (an empty file counts as ending so).
+bool endsWithNewline(int fd, off_t size) {
+  if (size <= 0) return true;
+  char last = 0;
+  return pread(fd, &last, 1, size - 1) == 1 && last == '\n';
+}
+
+bool sameFile(int fd, const std::string& path) {
+  struct stat open, named;
+  if (fstat(fd, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
+bool isDataName(const std::string& name) {
+  return name == kPendingName || name == kCompletedName || name == kUndoName;
+}
+
+// Lines (as File::read gives them, without line feeds) as one text.
+std::string linesText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+// The format-4 line of a task without its line feed.
+std::string lineOf(const Task& task) {
+  std::string line = task.composeF4();
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// True when the stored line is the line of the task with this UUID: its own
+// "uuid" attribute holds it, not (say) its "depends" or "parent".
+bool isTaskLine(const std::string& line, const std::string& uuid) {
+  const std::string key = "uuid:\"" + uuid + "\"";
+  for (std::string::size_type at = line.find(key); at != std::string::npos;
+       at = line.find(key, at + 1))
+    if (at > 0 && (line[at - 1] == '[' || line[at - 1] == ' ')) return true;
+  return false;
+}
+
+int findTaskLine(const std::vector<std::string>& lines, const std::string& uuid) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (isTaskLine(lines[i], uuid)) return static_cast<int>(i);
+  return -1;
+}
+
+bool closedStatus(Task::status s) { return s == Task::completed || s == Task::deleted; }
+
+std::string padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string trailingSlashless(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+// One file change of applyChanges: the whole new contents of a file, or bytes
+// appended at an offset.
+struct TDB::Change {
+  std::string name;
+  bool replace = false;
+  std::string contents;
+  off_t offset = 0;
+  int fd = -1;  // the replacement file while it is being written
+};
 
 Location::Location(const std::string& p) : path(p) {}
 
 TDB::TDB() = default;
+
 TDB::~TDB() { unlock(); }
-void TDB::clear() {}
-void TDB::location(const std::string& path) { mLocations.push_back(Location(path)); }
-void TDB::lock(bool lockFile) { mLock = lockFile; }
-void TDB::unlock() { mAllOpenAndLocked = false; }
-int TDB::load(std::vector<Task>& tasks, Filter&) { return static_cast<int>(tasks.size()); }
-int TDB::loadPending(std::vector<Task>& tasks, Filter&) { return static_cast<int>(tasks.size()); }
-int TDB::loadCompleted(std::vector<Task>& tasks, Filter&) { return static_cast<int>(tasks.size()); }
+
+void TDB::clear() {
+  unlock();
+  mLocations.clear();
+  mLock = true;
+  mAllOpenAndLocked = false;
+  mId = 1;
+  mPending.clear();
+  mPendingOrigin.clear();
+  mNew.clear();
+  mCompleted.clear();
+  mModified.clear();
+  mPendingLoaded = false;
+  mCompletedLoaded = false;
+}
+
+void TDB::location(const std::string& path) {
+  Directory d(path);
+  if (!d.exists() || !d.readable() || !d.writable())
+    throw std::string("Data location '" + path +
+                      "' does not exist, or is not readable and writable.");
+  mLocations.push_back(Location(d.data));
+}
+
+// ---- Locking ----
+
+void TDB::lock(bool lockFile) {
+  if (!context.hooks.trigger("pre-file-lock")) return;
+
+  // Files still open from an earlier lock would refuse our own new lock.
+  unlock();
+
+  mLock = lockFile;
+  mPending.clear();
+  mPendingOrigin.clear();
+  mNew.clear();
+  mCompleted.clear();
+  mModified.clear();
+  mPendingLoaded = false;
+  mCompletedLoaded = false;
+
+  try {
+    for (auto& location : mLocations) {
+      openLocation(location);
+      recover(location);
+    }
+  } catch (...) {
+    for (auto& location : mLocations) closeLocation(location);
+    throw;
+  }
+
+  mAllOpenAndLocked = true;
+  context.hooks.trigger("post-file-lock");
+}
+
+void TDB::unlock() {
+  for (auto& location : mLocations) closeLocation(location);
+  mAllOpenAndLocked = false;
+}
+
+void TDB::openLocation(Location& location) {
+  location.pending = openAndLock(location.path + "/" + kPendingName);
+  location.completed = openAndLock(location.path + "/" + kCompletedName);
+  location.undo = openAndLock(location.path + "/" + kUndoName);
+}
+
+void TDB::closeLocation(Location& location) {
+  for (int* fd : {&location.pending, &location.completed, &location.undo}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+int TDB::openAndLock(const std::string& file) {
+  if (access(file.c_str(), F_OK) == 0 &&
+      (access(file.c_str(), R_OK) != 0 || access(file.c_str(), W_OK) != 0))
+    throw std::string("Plovik does not have the correct permissions for '" + file + "'.");
+
+  // O_CREAT without O_TRUNC: a file another process made a moment ago is
+  // opened as it is, never emptied.
+  int fd = openData(file);
+  if (fd < 0) throw std::string("Could not open '" + file + "'.");
+  if (!mLock) return fd;
+
+  if (!lockDescriptor(fd, file)) {
+    if (fd >= 0) ::close(fd);
+    throw std::string("Could not lock '" + file + "'.");
+  }
+  return fd;
+}
+
+// Five non-blocking requests: the notice after the first refusal, pauses of
+// 0.2 seconds after the second and the third.
+bool TDB::lockDescriptor(int& fd, const std::string& file) {
+  bool noticed = false;
+  int reopened = 0;
+  for (int request = 1; request <= 5;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Re-check after flock: a writer may have renamed a new file over the
+      // one we locked.  Then lock the file that now stands at the path.
+      if (sameFile(fd, file)) return true;
+      ::close(fd);
+      fd = openData(file);
+      if (fd < 0 || ++reopened > 1000) return false;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (request == 1 && !noticed) {
+      std::cout << "Waiting for file lock..." << std::endl;
+      noticed = true;
+    }
+    if (request == 2 || request == 3) delay(0.2f);
+    ++request;
+  }
+  return false;
+}
+
+// ---- The journal ----
+
+Location* TDB::locationOf(const std::string& dir) {
+  const std::string wanted = trailingSlashless(dir);
+  for (auto& location : mLocations)
+    if (trailingSlashless(location.path) == wanted) return &location;
+  return nullptr;
+}
+
+int* TDB::handleOf(Location& location, const std::string& name) {
+  if (name == kPendingName) return &location.pending;
+  if (name == kCompletedName) return &location.completed;
+  return &location.undo;
+}
+
+namespace {
+
+std::string composeJournal(const std::vector<std::string>& names,
+                           const std::vector<bool>& replace,
+                           const std::vector<const std::string*>& contents,
+                           const std::vector<off_t>& offsets) {
+  std::string text = kJournalHeader;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (replace[i]) {
+      text += "replace " + names[i] + "\n";
+    } else {
+      text += "append " + names[i] + " " + std::to_string(offsets[i]) + " " +
+              std::to_string(contents[i]->size()) + "\n";
+      text += *contents[i];
+    }
+  }
+  text += kJournalTrailer;
+  return text;
+}
+
+struct JournalEntry {
+  std::string name;
+  bool replace = false;
+  off_t offset = 0;
+  std::string contents;
+};
+
+// False for a journal that was cut short or is not ours: then nothing of it
+// was carried out, and it is discarded.
+bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
+  const std::string header = kJournalHeader;
+  const std::string trailer = kJournalTrailer;
+  if (text.compare(0, header.size(), header) != 0) return false;
+  size_t pos = header.size();
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) return false;
+    const std::string line = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (line + "\n" == trailer) return pos == text.size();
+
+    JournalEntry entry;
+    if (line.compare(0, 8, "replace ") == 0) {
+      entry.replace = true;
+      entry.name = line.substr(8);
+    } else if (line.compare(0, 7, "append ") == 0) {
+      std::string rest = line.substr(7);
+      size_t blank1 = rest.find(' ');
+      size_t blank2 = blank1 == std::string::npos ? blank1 : rest.find(' ', blank1 + 1);
+      if (blank2 == std::string::npos) return false;
+      entry.name = rest.substr(0, blank1);
+      char* end = nullptr;
+      long long offset = strtoll(rest.c_str() + blank1 + 1, &end, 10);
+      unsigned long long length = strtoull(rest.c_str() + blank2 + 1, &end, 10);
+      if (offset < 0 || *end != '\0' || length > text.size() - pos) return false;
+      entry.offset = static_cast<off_t>(offset);
+      entry.contents = text.substr(pos, static_cast<size_t>(length));
+      pos += static_cast<size_t>(length);
+    } else {
+      return false;
+    }
+    if (!isDataName(entry.name)) return false;
+    entries.push_back(std::move(entry));
+  }
+  return false;
+}
+
+}  // namespace
+
+void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
+  Location* location = locationOf(dir);
+  const std::string journal = dir + "/" + kJournalName;
+  auto fileName = [&](const Change& c) { return dir + "/" + c.name; };
+  std::vector<int> scratch;  // descriptors opened here for appends
+
+  auto fail = [&](const std::string& file) {
+    for (auto& c : changes) {
+      if (c.fd >= 0) {
+        ::close(c.fd);
+        ::unlink((fileName(c) + kNewSuffix).c_str());
+        c.fd = -1;
+      }
+    }
+    for (int fd : scratch) ::close(fd);
+    ::unlink(journal.c_str());
+    throw std::string("Could not write '" + file + "'.");
+  };
+
+  // 1. Replacement files, whole and synced before the journal names them.
+  for (auto& c : changes) {
+    if (!c.replace) continue;
+    const std::string target = fileName(c);
+    const std::string temp = target + kNewSuffix;
+    c.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (c.fd < 0) fail(target);
+    // Nobody can know this file yet; holding its lock now means the lock is
+    // there the moment the rename makes it the data file.
+    if (mLock) flock(c.fd, LOCK_EX | LOCK_NB);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
+    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(target);
+  }
+
+  // 2. Appends go after the current end, on a line of their own.
+  std::vector<int> appendFds(changes.size(), -1);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    Change& c = changes[i];
+    if (c.replace) continue;
+    int* handle = location ? handleOf(*location, c.name) : nullptr;
+    int fd = handle && *handle >= 0 ? *handle : -1;
+    if (fd < 0) {
+      fd = openData(fileName(c));
+      if (fd < 0) fail(fileName(c));
+      scratch.push_back(fd);
+    }
+    appendFds[i] = fd;
+    c.offset = sizeOf(fd);
+    if (c.offset < 0) fail(fileName(c));
+    if (!endsWithNewline(fd, c.offset)) c.contents.insert(0, "\n");
+  }
+
+  // 3. The journal: from here on the change is made, by us or by the next lock.
+  {
+    std::vector<std::string> names;
+    std::vector<bool> replace;
+    std::vector<const std::string*> contents;
+    std::vector<off_t> offsets;
+    for (const auto& c : changes) {
+      names.push_back(c.name);
+      replace.push_back(c.replace);
+      contents.push_back(&c.contents);
+      offsets.push_back(c.offset);
+    }
+    const std::string text = composeJournal(names, replace, contents, offsets);
+    int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) fail(journal);
+    bool ok = writeAt(fd, text, 0) && fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) fail(journal);
+    syncDirectory(dir);
+  }
+
+  // 4. Carry it out.  A failure now leaves the journal for the next lock.
+  std::string failed;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    Change& c = changes[i];
+    if (c.replace) continue;
+    if (!writeAt(appendFds[i], c.contents, c.offset) || fdatasync(appendFds[i]) != 0)
+      failed = fileName(c);
+  }
+  for (auto& c : changes) {
+    if (!c.replace) continue;
+    const std::string target = fileName(c);
+    if (::rename((target + kNewSuffix).c_str(), target.c_str()) != 0) {
+      failed = target;
+      ::close(c.fd);
+      c.fd = -1;
+      continue;
+    }
+    int* handle = location ? handleOf(*location, c.name) : nullptr;
+    if (handle && *handle >= 0) {
+      // Closing the old file wakes anyone waiting on it; they find it
+      // replaced and wait on the new one, which we hold.
+      ::close(*handle);
+      *handle = c.fd;
+    } else {
+      ::close(c.fd);
+    }
+    c.fd = -1;
+  }
+  for (int fd : scratch) ::close(fd);
+  if (!failed.empty()) throw std::string("Could not write '" + failed + "'.");
+  syncDirectory(dir);
+  ::unlink(journal.c_str());
+}
+
+// Finishes a change that a killed process left in the journal, or discards
+// one that was cut short before anything was changed.
+void TDB::recover(Location& location) {
+  const std::string dir = location.path;
+  const std::string journal = dir + "/" + kJournalName;
+  std::string text;
+  if (!readFileByName(journal, text)) {
+    // Leftovers of a process killed while it wrote replacement files.
+    if (mLock && errno == ENOENT)
+      for (const char* name : {kPendingName, kCompletedName, kUndoName})
+        ::unlink((dir + "/" + name + kNewSuffix).c_str());
+    return;
+  }
+
+  std::vector<JournalEntry> entries;
+  if (!parseJournal(text, entries)) {
+    if (!mLock) return;  // without locks it may be another process's, still being written
+    for (const char* name : {kPendingName, kCompletedName, kUndoName})
+      ::unlink((dir + "/" + name + kNewSuffix).c_str());
+    ::unlink(journal.c_str());
+    context.debug("TDB: discarded the unfinished journal " + journal);
+    return;
+  }
+
+  for (const auto& entry : entries) {
+    const std::string target = dir + "/" + entry.name;
+    int* handle = handleOf(location, entry.name);
+    if (entry.replace) {
+      const std::string temp = target + kNewSuffix;
+      int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) continue;  // renamed already
+      if (mLock) flock(fd, LOCK_EX | LOCK_NB);
+      if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::close(fd);
+        throw std::string("Could not write '" + target + "'.");
+      }
+      ::close(*handle);
+      *handle = fd;
+    } else {
+      off_t size = sizeOf(*handle);
+      if (size < entry.offset) continue;  // not the file the journal was made for
+      if (ftruncate(*handle, entry.offset) != 0 || !writeAt(*handle, entry.contents, entry.offset) ||
+          fdatasync(*handle) != 0)
+        throw std::string("Could not write '" + target + "'.");
+    }
+  }
+  syncDirectory(dir);
+  ::unlink(journal.c_str());
+  context.debug("TDB: completed the interrupted change recorded in " + journal);
+}
+
+// ---- Loading ----
+
+void TDB::readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending) {
+  std::string text;
+  bool ok;
+  if (fd >= 0) {
+    ok = readAll(fd, text);
+  } else {
+    // Not locked: read by name; a file that is not there holds no tasks.
+    ok = readFileByName(file, text) || errno == ENOENT;
+  }
+  if (!ok) throw std::string("Could not read '" + file + "'.");
+
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    size_t end = eol == std::string::npos ? text.size() : eol;
+    size_t length = end - pos + (eol == std::string::npos ? 0 : 1);
+    ++lineNumber;
+    // Lines of three characters or fewer, the line feed counted, are no tasks.
+    if (length > 3) {
+      Task task;
+      try {
+        task.parse(text.substr(pos, end - pos));
+      } catch (const std::string& error) {
+        throw error + " in " + file + " at line " + std::to_string(lineNumber);
+      }
+      if (pending) {
+        task.id = mId++;
+        const std::string uuid = task.get("uuid");
+        mI2U[task.id] = uuid;
+        mU2I[uuid] = task.id;
+        mPending.push_back(std::move(task));
+        mPendingOrigin.push_back(origin);
+      } else {
+        task.id = 0;
+        mCompleted.push_back(std::move(task));
+      }
+    }
+    pos = end + 1;
+  }
+}
+
+void TDB::ensurePendingLoaded() {
+  if (mPendingLoaded) return;
+  mPending.clear();
+  mPendingOrigin.clear();
+  mId = 1;
+  for (size_t i = 0; i < mLocations.size(); ++i)
+    readTaskFile(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, i, true);
+  mPendingLoaded = true;
+}
+
+int TDB::loadPending(std::vector<Task>& tasks, Filter& filter) {
+  Timer timer("TDB::loadPending");
+  ensurePendingLoaded();
+
+  const bool all = filter.empty();
+  for (const auto& task : mPending)
+    if (all || filter.pass(task)) tasks.push_back(task);
+
+  int next = mId;
+  for (auto& task : mNew) {
+    task.id = next++;
+    if (all || filter.pass(task)) tasks.push_back(task);
+  }
+  return static_cast<int>(tasks.size());
+}
+
+int TDB::loadCompleted(std::vector<Task>& tasks, Filter& filter) {
+  Timer timer("TDB::loadCompleted");
+  if (!mCompletedLoaded) {
+    mCompleted.clear();
+    for (size_t i = 0; i < mLocations.size(); ++i)
+      readTaskFile(mLocations[i].completed, mLocations[i].path + "/" + kCompletedName, i, false);
+    mCompletedLoaded = true;
+  }
+
+  const bool all = filter.empty();
+  for (const auto& task : mCompleted)
+    if (all || filter.pass(task)) tasks.push_back(task);
+  return static_cast<int>(tasks.size());
+}
+
+int TDB::load(std::vector<Task>& tasks, Filter& filter) {
+  if (filter.empty()) {
+    loadPending(tasks, filter);
+    loadCompleted(tasks, filter);
+    return static_cast<int>(tasks.size());
+  }
+
+  int statusTerms = 0;
+  int pendingTerms = 0;
+  for (const auto& term : filter) {
+    if (term.name() != "status") continue;
+    ++statusTerms;
+    if (term.mod().empty() && (term.value() == "pending" || term.value() == "waiting"))
+      ++pendingTerms;
+  }
+
+  loadPending(tasks, filter);
+  if (statusTerms > 0 && statusTerms == pendingTerms)
+    context.debug("load optimization short circuit");
+  else
+    loadCompleted(tasks, filter);
+  return static_cast<int>(tasks.size());
+}
+
 int TDB::nextId() { return mId++; }
+
 std::string TDB::uuid(int id) const {
   auto i = mI2U.find(id);
   return i == mI2U.end() ? "" : i->second;
 }
+
 int TDB::id(const std::string& uuid) const {
   auto i = mU2I.find(uuid);
   return i == mU2I.end() ? 0 : i->second;
 }
-int TDB::openAndLock(const std::string&) { return -1; }
-void TDB::add(const Task& task) { mNew.push_back(task); }
+
+// ---- Queuing and committing ----
+
+void TDB::add(const Task& task) {
+  Task copy(task);
+  std::string id = copy.get("uuid");
+  if (id.empty()) id = ::uuid();
+  copy.set("uuid", id);
+
+  if (uuidAlreadyUsed(id, mNew) || uuidAlreadyUsed(id, mModified) ||
+      uuidAlreadyUsed(id, mPending) || uuidAlreadyUsed(id, mCompleted))
+    throw std::string("Cannot add task because the uuid '" + id + "' is not unique.");
+
+  mI2U[copy.id] = id;
+  mU2I[id] = copy.id;
+  mNew.push_back(std::move(copy));
+}
+
 void TDB::update(const Task& task) { mModified.push_back(task); }
-int TDB::commit() { return 0; }
-int TDB::gc() { return 0; }
+
 bool TDB::uuidAlreadyUsed(const std::string& uuid, const std::vector<Task>& tasks) const {
-  for (const auto& t : tasks)
-    if (t.get("uuid") == uuid) return true;
+  for (const auto& task : tasks)
+    if (task.get("uuid") == uuid) return true;
   return false;
 }
-void TDB::writeUndo(const Task&, int) {}
-void TDB::writeUndo(const Task&, const Task&, int) {}
-void TDB::undo() {}
-void TDB::merge(const std::string&) {}
-void TDB::readTaskmods(const std::vector<std::string>&, std::size_t, std::vector<Taskmod>&) {}
+
+std::string TDB::undoBlock(const Task* before, const Task& after) const {
+  std::string block = "time " + std::to_string(static_cast<uint32_t>(time(nullptr))) + "\n";
+  if (before) {
+    block += "old ";
+    before->composeF4(block);
+  }
+  block += "new ";
+  after.composeF4(block);
+  block += "---\n";
+  return block;
+}
+
+void TDB::writeUndo(const Task& after, int fd) {
+  writeAt(fd, undoBlock(nullptr, after), sizeOf(fd));
+}
+
+void TDB::writeUndo(const Task& before, const Task& after, int fd) {
+  writeAt(fd, undoBlock(&before, after), sizeOf(fd));
+}
+
+int TDB::commit() {
+  Timer timer("TDB::commit");
+  context.hooks.trigger("pre-commit");
+
+  const int quantity = static_cast<int>(mNew.size() + mModified.size());
+  if (quantity == 0) {
+    context.hooks.trigger("post-commit");
+    return 0;
+  }
+  if (mLocations.empty()) throw std::string("There is no data location to write to.");
+  Location& first = mLocations[0];
+
+  if (mModified.empty()) {
+    // Only new tasks: one line each at the end of the pending file, one
+    // block each at the end of the log.  The file is never rewritten.
+    std::vector<Change> changes(2);
+    changes[0].name = kPendingName;
+    changes[1].name = kUndoName;
+    for (const auto& task : mNew) {
+      task.composeF4(changes[0].contents);
+      changes[1].contents += undoBlock(nullptr, task);
+    }
+    applyChanges(first.path, changes);
+
+    for (auto& task : mNew) {
+      mPending.push_back(std::move(task));
+      mPendingOrigin.push_back(0);
+    }
+    mNew.clear();
+    context.hooks.trigger("post-commit");
+    return quantity;
+  }
+
+  // A rewrite must start from everything the pending files hold.
+  ensurePendingLoaded();
+
+  std::map<int, size_t> byId;
+  for (size_t i = 0; i < mPending.size(); ++i) byId.emplace(mPending[i].id, i);
+
+  for (const auto& task : mModified) {
+    auto found = byId.find(task.id);
+    if (found != byId.end() && mPendingOrigin[found->second] != 0)
+      throw std::string("Cannot change task " + std::to_string(task.id) +
+                        ": it belongs to the data location '" +
+                        mLocations[mPendingOrigin[found->second]].path +
+                        "', and changes are written only to the first data location, '" +
+                        first.path + "'.");
+  }
+
+  std::vector<Task> work(mPending);
+  std::vector<size_t> origins(mPendingOrigin);
+  std::vector<Change> changes(2);
+  changes[0].name = kPendingName;
+  changes[0].replace = true;
+  changes[1].name = kUndoName;
+
+  for (const auto& task : mModified) {
+    auto found = byId.find(task.id);
+    if (found == byId.end()) continue;  // matches no stored task: written nowhere
+    work[found->second] = task;
+    changes[1].contents += undoBlock(&mPending[found->second], task);
+  }
+  for (const auto& task : mNew) {
+    work.push_back(task);
+    origins.push_back(0);
+    changes[1].contents += undoBlock(nullptr, task);
+  }
+  for (size_t i = 0; i < work.size(); ++i)
+    if (origins[i] == 0) work[i].composeF4(changes[0].contents);
+
+  applyChanges(first.path, changes);
+
+  mPending.swap(work);
+  mPendingOrigin.swap(origins);
+  mModified.clear();
+  mNew.clear();
+  context.hooks.trigger("post-commit");
+  return quantity;
+}
+
+// ---- Garbage collection ----
+
+int TDB::gc() {
+  Timer timer("TDB::gc");
+  const time_t now = time(nullptr);
+
+  if (!mNew.empty()) throw std::string("Unexpected new tasks found during gc.");
+  if (!mModified.empty()) throw std::string("Unexpected modified tasks found during gc.");
+
+  lock(true);
+  int pendingChanges = 0;
+  int completedChanges = 0;
+  try {
+    std::vector<Task> scratch;
+    Filter none;
+    loadPending(scratch, none);
+
+    // Dependencies on tasks that no longer stand in the pending files.
+    for (auto& task : mPending) {
+      if (!task.has("depends")) continue;
+      std::vector<std::string> dependencies;
+      task.getDependencies(dependencies);
+      for (const auto& dependency : dependencies) {
+        if (id(dependency) == 0) {
+          task.removeDependency(dependency);
+          context.debug("GC: Removed dangling dependency " + dependency + " from " +
+                        task.get("uuid"));
+        }
+      }
+    }
+
+    // Only the first directory's tasks are moved or woken: the others are
+    // read, never written.
+    std::vector<Task> keep;
+    std::vector<size_t> keepOrigin;
+    std::string moved;
+    for (size_t i = 0; i < mPending.size(); ++i) {
+      Task& task = mPending[i];
+      const size_t origin = mPendingOrigin[i];
+      if (origin == 0) {
+        Task::status s = task.getStatus();
+        if (closedStatus(s)) {
+          task.composeF4(moved);
+          ++pendingChanges;
+          ++completedChanges;
+          continue;
+        }
+        if (s == Task::waiting && now > static_cast<time_t>(atoll(task.get("wait").c_str()))) {
+          task.setStatus(Task::pending);
+          task.remove("wait");
+          ++pendingChanges;
+        }
+      }
+      keep.push_back(task);
+      keepOrigin.push_back(origin);
+    }
+
+    std::vector<Change> changes;
+    if (completedChanges) {
+      Change c;
+      c.name = kCompletedName;
+      c.contents = moved;
+      changes.push_back(std::move(c));
+    }
+    if (pendingChanges) {
+      Change c;
+      c.name = kPendingName;
+      c.replace = true;
+      for (size_t i = 0; i < keep.size(); ++i)
+        if (keepOrigin[i] == 0) keep[i].composeF4(c.contents);
+      changes.push_back(std::move(c));
+    }
+    if (!changes.empty()) applyChanges(mLocations[0].path, changes);
+    if (pendingChanges) {
+      mPending.swap(keep);
+      mPendingOrigin.swap(keepOrigin);
+    }
+  } catch (...) {
+    unlock();
+    throw;
+  }
+  unlock();
+
+  const int total = pendingChanges + completedChanges;
+  context.debug("gc " + std::to_string(total) + " tasks");
+  return total;
+}
+
+// ---- Undo ----
+
+std::string TDB::dataDirectory() const {
+  return Path::expand(context.config.get("data.location"));
+}
+
+namespace {
+
+struct UndoColors {
+  Color before;
+  Color after;
+};
+
+UndoColors undoColors() {
+  UndoColors colors;
+  if (context.config.getBoolean("color") || context.config.getBoolean("_forcecolor")) {
+    colors.before = Color(context.config.get("color.undo.before"));
+    colors.after = Color(context.config.get("color.undo.after"));
+  }
+  return colors;
+}
+
+void showSide(const std::string& prior, const std::string& current, time_t when) {
+  const UndoColors colors = undoColors();
+  std::cout << "\n"
+            << "The last modification was made " << Date(when).toString("m/d/Y") << "\n";
+
+  Table table;
+  table.setTableWidth(context.getWidth());
+  table.setTableIntraPadding(2);
+  table.addColumn(" ");
+  table.addColumn("Prior Values");
+  table.addColumn("Current Values");
+  table.setColumnUnderline(1);
+  table.setColumnUnderline(2);
+  table.setColumnWidth(0, Table::minimum);
+  table.setColumnWidth(1, Table::flexible);
+  table.setColumnWidth(2, Table::flexible);
+
+  Task after(current);
+  if (!prior.empty()) {
+    Task before(prior);
+    std::vector<std::string> beforeNames, afterNames, beforeOnly, afterOnly;
+    for (const auto& att : before) beforeNames.push_back(att.first);
+    for (const auto& att : after) afterNames.push_back(att.first);
+    listDiff(beforeNames, afterNames, beforeOnly, afterOnly);
+
+    for (const auto& name : beforeOnly) {
+      int row = table.addRow();
+      table.addCell(row, 0, name);
+      table.addCell(row, 1, renderAttribute(name, before.get(name)));
+      table.setCellColor(row, 1, colors.before);
+    }
+    for (const auto& name : beforeNames) {
+      const std::string priorValue = before.get(name);
+      const std::string currentValue = after.get(name);
+      if (currentValue.empty()) continue;
+      int row = table.addRow();
+      table.addCell(row, 0, name);
+      table.addCell(row, 1, renderAttribute(name, priorValue));
+      table.addCell(row, 2, renderAttribute(name, currentValue));
+      if (priorValue != currentValue) {
+        table.setCellColor(row, 1, colors.before);
+        table.setCellColor(row, 2, colors.after);
+      }
+    }
+    for (const auto& name : afterOnly) {
+      int row = table.addRow();
+      table.addCell(row, 0, name);
+      table.addCell(row, 2, renderAttribute(name, after.get(name)));
+      table.setCellColor(row, 2, colors.after);
+    }
+  } else {
+    for (const auto& att : after) {
+      int row = table.addRow();
+      table.addCell(row, 0, att.first);
+      table.addCell(row, 2, renderAttribute(att.first, att.second.value()));
+      table.setCellColor(row, 2, colors.after);
+    }
+  }
+
+  std::cout << "\n" << table.render() << "\n";
+}
+
+void showDiff(const std::string& prior, const std::string& current, time_t when) {
+  const UndoColors colors = undoColors();
+  Task before;
+  if (!prior.empty()) before.parse(prior);
+  Task after(current);
+
+  Table table;
+  table.setTableWidth(context.getWidth());
+  table.setTableIntraPadding(2);
+  table.addColumn(" ");
+  table.addColumn(" ");
+  table.setColumnWidth(0, Table::minimum);
+  table.setColumnWidth(1, Table::flexible);
+  table.setColumnJustification(0, Table::right);
+  table.setColumnJustification(1, Table::left);
+
+  auto addPair = [&](const std::string& left, const std::string& right, const Color& color) {
+    int row = table.addRow();
+    table.addCell(row, 0, left);
+    table.addCell(row, 1, right);
+    table.setRowColor(row, color);
+  };
+  addPair("--- previous state", "Undo will restore this state", colors.before);
+  addPair("+++ current state ",
+          "Change made " + Date(when).toString(context.config.get("dateformat")), colors.after);
+  table.addRow();
+
+  std::vector<std::string> names;
+  Att::allNames(names);
+  for (const Task* task : {&before, &after})
+    for (const auto& att : *task)
+      if (att.first.compare(0, 11, "annotation_") == 0) names.push_back(att.first);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+
+  for (const auto& name : names) {
+    const std::string priorValue = before.get(name);
+    const std::string currentValue = after.get(name);
+    if (name != "uuid" && priorValue == currentValue) continue;
+    addPair("-" + name + ":", priorValue, colors.before);
+    addPair("+" + name + ":", currentValue, colors.after);
+  }
+
+  std::cout << "\n" << table.render() << "\n";
+}
+
+// The payload of an undo-log line after its prefix, or false when the line
+// does not have that prefix.
+bool payload(const std::string& line, const std::string& prefix, std::string& out) {
+  if (line.compare(0, prefix.size(), prefix) != 0) return false;
+  out = line.substr(prefix.size());
+  return true;
+}
+
+}  // namespace
+
+void TDB::undo() {
+  context.hooks.trigger("pre-undo");
+
+  const std::string dir = dataDirectory();
+  const std::string undoFile = dir + "/" + kUndoName;
+  const std::string pendingName = dir + "/" + kPendingName;
+  const std::string completedName = dir + "/" + kCompletedName;
+
+  std::vector<std::string> log;
+  File::read(undoFile, log);
+  if (log.size() < 3) throw std::string("There are no recorded transactions to undo.");
+
+  // Take the last block off the end of the log.
+  const std::string malformed =
+      "The last transaction in '" + undoFile + "' is malformed; nothing was undone.";
+  std::string current, prior, whenText;
+  if (log.back() != "---") throw malformed;
+  log.pop_back();
+  if (!payload(log.back(), "new ", current)) throw malformed;
+  log.pop_back();
+  if (log.back().compare(0, 5, "time ") != 0) {
+    if (!payload(log.back(), "old ", prior)) throw malformed;
+    log.pop_back();
+  }
+  if (log.empty() || !payload(log.back(), "time ", whenText)) throw malformed;
+  log.pop_back();
+  const time_t when = static_cast<time_t>(strtoll(whenText.c_str(), nullptr, 10));
+
+  const std::string style = context.config.get("undo.style");
+  if (style == "side")
+    showSide(prior, current, when);
+  else if (style == "diff")
+    showDiff(prior, current, when);
+
+  if (!confirm("The undo command is not reversible.  Are you sure you want to revert to the "
+               "previous state?")) {
+    std::cout << "No changes made." << std::endl;
+    context.hooks.trigger("post-undo");
+    return;
+  }
+
+  const std::string::size_type at = current.find("uuid:\"");
+  if (at == std::string::npos) throw std::string("Cannot locate UUID in task to undo.");
+  const std::string uuid = current.substr(at + 6, 36);
+
+  std::vector<std::string> pending;
+  File::read(pendingName, pending);
+  int found = findTaskLine(pending, uuid);
+  if (found >= 0) {
+    context.debug("TDB::undo - task found in pending.data");
+    std::string report;
+    if (!prior.empty()) {
+      pending[found] = prior;
+      report = "Modified task reverted.";
+    } else {
+      pending.erase(pending.begin() + found);
+      report = "Task removed.";
+    }
+    std::vector<Change> changes(2);
+    changes[0].name = kPendingName;
+    changes[0].replace = true;
+    changes[0].contents = linesText(pending);
+    changes[1].name = kUndoName;
+    changes[1].replace = true;
+    changes[1].contents = linesText(log);
+    applyChanges(dir, changes);
+    std::cout << report << std::endl;
+    context.hooks.trigger("post-undo");
+    return;
+  }
+
+  std::vector<std::string> completed;
+  File::read(completedName, completed);
+  found = findTaskLine(completed, uuid);
+  if (found >= 0) {
+    context.debug("TDB::undo - task found in completed.data");
+    std::vector<Change> changes;
+    auto replaceFile = [&](const char* name, const std::vector<std::string>& lines) {
+      Change c;
+      c.name = name;
+      c.replace = true;
+      c.contents = linesText(lines);
+      changes.push_back(std::move(c));
+    };
+    if (prior.find("status:\"pending\"") == std::string::npos &&
+        prior.find("status:\"waiting\"") == std::string::npos &&
+        prior.find("status:\"recurring\"") == std::string::npos) {
+      completed[found] = prior;
+      replaceFile(kCompletedName, completed);
+      replaceFile(kUndoName, log);
+      applyChanges(dir, changes);
+      std::cout << "Modified task reverted." << std::endl;
+      context.debug("TDB::undo - task belongs in completed.data");
+    } else {
+      completed.erase(completed.begin() + found);
+      pending.push_back(prior);
+      replaceFile(kCompletedName, completed);
+      replaceFile(kPendingName, pending);
+      replaceFile(kUndoName, log);
+      applyChanges(dir, changes);
+      std::cout << "Modified task reverted." << std::endl;
+      context.debug("TDB::undo - task belongs in pending.data");
+    }
+    std::cout << "Undo complete." << std::endl;
+    context.hooks.trigger("post-undo");
+    return;
+  }
+
+  std::cout << "Task with UUID " << uuid << " not found in data." << std::endl
+            << "No undo possible." << std::endl;
+}
+
+// ---- Merge ----
+
+void TDB::readTaskmods(const std::vector<std::string>& lines, std::size_t start,
+                       std::vector<Taskmod>& mods) {
+  Taskmod mod;
+  for (size_t i = start; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.compare(0, 4, "time") == 0) {
+      const std::string text = line.size() > 5 ? line.substr(5) : "";
+      char* end = nullptr;
+      errno = 0;
+      long long t = strtoll(text.c_str(), &end, 10);
+      if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE)
+        throw std::string("Failed to convert \"" + text + "\" to integer: " + mod.getTimeStr() +
+                          ".");
+      mod.reset(t);
+    } else if (line.compare(0, 3, "old") == 0) {
+      mod.setBefore(Task(line.size() > 4 ? line.substr(4) : ""));
+    } else if (line.compare(0, 3, "new") == 0) {
+      mod.setAfter(Task(line.size() > 4 ? line.substr(4) : ""));
+      mods.push_back(mod);
+    }
+  }
+}
+
+void TDB::merge(const std::string& mergeFile) {
+  std::vector<std::string> remote;
+  if (!File::read(mergeFile, remote)) throw std::string("Could not read '" + mergeFile + "'.");
+  if (remote.size() < 3) throw std::string("There are no transactions to apply.");
+
+  const std::string dir = dataDirectory();
+  const std::string undoFile = dir + "/" + kUndoName;
+  std::vector<std::string> local;
+  if (!File::read(undoFile, local)) throw std::string("Could not read '" + undoFile + "'.");
+
+  // The history both logs share.
+  std::vector<std::string> shared;
+  size_t l = 0;
+  size_t r = 0;
+  if (local.empty() || local[0] != remote[0])
+    while (l < local.size() && local[l] != remote[0]) shared.push_back(local[l++]);
+  const size_t runStart = shared.size();
+  while (l < local.size() && r < remote.size() && local[l] == remote[r]) {
+    shared.push_back(local[l++]);
+    ++r;
+  }
+  if (r == remote.size()) throw std::string("Database is already up-to-date.");
+  // The shared history ends with a whole transaction: a block that begins
+  // alike in both logs and then parts belongs to both sides, not to history.
+  while (shared.size() > runStart && shared.back() != "---") {
+    shared.pop_back();
+    --l;
+    --r;
+  }
+
+  std::vector<Taskmod> mods;       // remote transactions
+  std::vector<Taskmod> modsLocal;  // local transactions
+  std::deque<Taskmod> toApply;
+  if (l == local.size()) {
+    std::cout << "No changes were made on the local database. Appending changes..." << std::endl;
+    std::vector<Taskmod> all;
+    readTaskmods(remote, r, all);
+    toApply.assign(all.begin(), all.end());
+  } else {
+    readTaskmods(local, l, modsLocal);
+    readTaskmods(remote, r, mods);
+
+    // New tasks.
+    std::set<std::string> skip;
+    std::set<std::string> newRemote;
+    for (const auto& mod : modsLocal) {
+      if (!mod.isNew()) continue;
+      std::cout << padded("Skipping the new local task", 35) << mod.getUuid() << std::endl;
+      skip.insert(mod.getUuid());
+    }
+    std::deque<Taskmod> remaining;
+    for (const auto& mod : mods) {
+      const std::string uuid = mod.getUuid();
+      if (mod.isNew()) {
+        std::cout << padded("Adding the new remote task", 35) << uuid << std::endl;
+        newRemote.insert(uuid);
+        toApply.push_back(mod);
+      } else if (newRemote.count(uuid)) {
+        toApply.push_back(mod);
+      } else {
+        remaining.push_back(mod);
+      }
+    }
+
+    // Changes of one task on both sides: the later one wins.
+    for (const auto& mine : modsLocal) {
+      const std::string uuid = mine.getUuid();
+      if (skip.count(uuid)) continue;
+      bool remoteMark = false;
+      bool localMark = false;
+      for (auto it = remaining.begin(); it != remaining.end();) {
+        if (it->getUuid() != uuid) {
+          ++it;
+          continue;
+        }
+        const bool later = it->getTimestamp() > mine.getTimestamp();
+        if (!remoteMark && !localMark) {
+          if (later) {
+            std::cout << padded("Applying remote changes for uuid", 35) << uuid << std::endl;
+            toApply.push_front(*it);
+            it = remaining.erase(it);
+            remoteMark = true;
+          } else {
+            std::cout << padded("Rejecting remote changes for uuid", 35) << uuid << std::endl;
+            it = remaining.erase(it);
+            skip.insert(uuid);
+            localMark = true;
+          }
+        } else if (remoteMark) {
+          if (later) {
+            toApply.push_front(*it);
+            it = remaining.erase(it);
+          } else {
+            ++it;
+          }
+        } else {
+          it = remaining.erase(it);
+        }
+      }
+      if (remoteMark) toApply.front().setBefore(mine.getAfter());
+    }
+
+    toApply.insert(toApply.begin(), remaining.begin(), remaining.end());
+    std::stable_sort(toApply.begin(), toApply.end(),
+                     [](const Taskmod& a, const Taskmod& b) { return a < b; });
+  }
+
+  if (toApply.empty()) {
+    std::cout << "Nothing to be done." << std::endl;
+    return;
+  }
+  std::cout << "Running redo routine..." << std::endl;
+
+  const std::string pendingName = dir + "/" + kPendingName;
+  const std::string completedName = dir + "/" + kCompletedName;
+  std::vector<std::string> pending, completed;
+  if (!File::read(pendingName, pending))
+    throw std::string("Could not read '" + pendingName + "'.");
+  if (!File::read(completedName, completed))
+    throw std::string("Could not read '" + completedName + "'.");
+
+  for (auto it = toApply.begin(); it != toApply.end();) {
+    const std::string uuid = it->getUuid();
+    if (it->isNew()) {
+      if (findTaskLine(pending, uuid) >= 0) {
+        std::cout << "Not adding duplicate " << uuid << std::endl;
+      } else {
+        std::cout << padded("Adding", 21) << uuid << std::endl;
+        pending.push_back(lineOf(it->getAfter()));
+      }
+      it = toApply.erase(it);
+      continue;
+    }
+
+    const bool wasClosed = closedStatus(it->getBefore().getStatus());
+    std::vector<std::string>& from = wasClosed ? completed : pending;
+    const int found = findTaskLine(from, uuid);
+    if (found < 0) {
+      std::cout << padded("Missing", 21) << uuid << std::endl;
+      it = toApply.erase(it);
+      continue;
+    }
+    std::cout << padded("Modifying", 21) << uuid << std::endl;
+    const std::string line = lineOf(it->getAfter());
+    const bool isClosed = closedStatus(it->getAfter().getStatus());
+    if (isClosed == wasClosed) {
+      from[found] = line;
+    } else {
+      from.erase(from.begin() + found);
+      (isClosed ? completed : pending).push_back(line);
+    }
+    ++it;
+  }
+
+  // The merged log: the shared history, then both sides' transactions in
+  // time order (for equal times the applied remote one first).
+  std::string log = linesText(shared);
+  size_t li = 0;
+  auto ri = toApply.begin();
+  while (li < modsLocal.size() || ri != toApply.end()) {
+    if (ri != toApply.end() &&
+        (li == modsLocal.size() || ri->getTimestamp() <= modsLocal[li].getTimestamp())) {
+      log += ri->toString();
+      ++ri;
+    } else {
+      log += modsLocal[li].toString();
+      ++li;
+    }
+  }
+
+  std::vector<Change> changes(3);
+  changes[0].name = kPendingName;
+  changes[0].contents = linesText(pending);
+  changes[1].name = kCompletedName;
+  changes[1].contents = linesText(completed);
+  changes[2].name = kUndoName;
+  changes[2].contents = std::move(log);
+  for (auto& c : changes) c.replace = true;
+  applyChanges(dir, changes);
+}

@@ -132,19 +132,20 @@ class TDB {
  private:
   struct Change;
 
-  void closeLocation(Location& location);
   void openLocation(Location& location);
-  void recover(Location& location);
+  void closeLocation(Location& location);
   bool lockDescriptor(int& fd, const std::string& file);
-  void readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending);
-  void ensurePendingLoaded();
-  void refuseForeignChanges() const;
+  // Finishes (or discards) a change that a killed process left behind.
+  void recover(Location& location);
+  // Writes the changes of one directory's files as one step (see TDB.cpp).
+  // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
   Location* locationOf(const std::string& dir);
   int* handleOf(Location& location, const std::string& name);
+  void readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending);
+  void ensurePendingLoaded();
   std::string undoBlock(const Task* before, const Task& after) const;
-  std::string pendingFile(const Location& location) const;
-
+  // The directory of undo and merge: `data.location` taken whole.
   std::string dataDirectory() const;
 
   std::vector<Location> mLocations;

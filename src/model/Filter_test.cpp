@@ -40,9 +40,9 @@ struct MatchCase {
 
 // Every case runs through Att::match and through Filter::pass, whose terms
 // are read once and kept.
-void expectMatches(const MatchCase* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const MatchCase& c = cases[i];
+template <size_t N>
+void expectMatches(const MatchCase (&cases)[N]) {
+  for (const MatchCase& c : cases) {
     const Att term(c.name, c.mod, c.filterValue);
     const std::string label = std::string(c.name) + "." + c.mod + ":" + c.filterValue +
                               " on '" + c.taskValue + "'";
@@ -106,11 +106,10 @@ TEST_F(FilterTest, EveryModifierOnTextAndTheTypedOrders) {
       {"limit", "below", "10", "9", true},
       {"limit", "above", "10", "9", false},
   };
-  expectMatches(cases, sizeof cases / sizeof cases[0]);
+  expectMatches(cases);
 }
 
 TEST_F(FilterTest, DatesCompareByDayAndOrderWithoutThrowing) {
-  context.config.set("dateformat", "m/d/Y");
   const MatchCase cases[] = {
       {"due", "", kJan13, kJan13Ten, true},
       {"due", "", kJan13, kJan14, false},
@@ -131,7 +130,7 @@ TEST_F(FilterTest, DatesCompareByDayAndOrderWithoutThrowing) {
       {"entry", "after", "1/1/1970", "", false},
       {"entry", "is", kJan13, kJan13, true},
   };
-  expectMatches(cases, sizeof cases / sizeof cases[0]);
+  expectMatches(cases);
 }
 
 TEST_F(FilterTest, DateValuesAreReadWithTheDateFormat) {
@@ -142,7 +141,7 @@ TEST_F(FilterTest, DateValuesAreReadWithTheDateFormat) {
       {"entry", "before", "14/1/2024", kJan13Ten, true},
       {"entry", "", "1/13/2024", kJan13Ten, false},
   };
-  expectMatches(cases, sizeof cases / sizeof cases[0]);
+  expectMatches(cases);
 }
 
 TEST_F(FilterTest, CaseSwitchAppliesToAllButNoword) {
@@ -156,7 +155,7 @@ TEST_F(FilterTest, CaseSwitchAppliesToAllButNoword) {
       {"tags", "noword", "home", "Home", true},
       {"project", "before", "a", "B", true},
   };
-  expectMatches(cases, sizeof cases / sizeof cases[0]);
+  expectMatches(cases);
 }
 
 TEST_F(FilterTest, TagFiltersOnATaskTaggedTwice) {

@@ -191,6 +191,7 @@ std::string Table::getCell(const int row, const int col) const {
 int Table::getIntraPadding() const { return mIntraPadding; }
 
 int Table::getPadding(const int col) const {
+  if (col < 0 || col >= columnCount()) return mTablePadding;
   return std::max(mColumnPadding[col], mTablePadding);
 }
 

@@ -242,6 +242,14 @@ std::string descriptionAfter(const std::string& line, const Group& group) {
   return start < line.size() ? line.substr(start) : std::string();
 }
 
+// A name that the stored line form can carry: not empty, and without the
+// "." that would make the rest of it read as a modifier.  Legacy pieces
+// with other names are dropped rather than written into a line that no
+// later load could read.
+bool storableName(const std::string& name) {
+  return !name.empty() && name.find('.') == std::string::npos;
+}
+
 const char* legacyStatus(char c) {
   switch (c) {
     case '+': return "completed";
@@ -265,7 +273,7 @@ void readLegacyHead(Task& task, const std::string& line, const Group& tagGroup,
   std::vector<std::string> pair;
   for (const auto& piece : pieces) {
     split(pair, piece, ':');
-    if (pair.size() == 2) task.set(pair[0], pair[1]);
+    if (pair.size() == 2 && storableName(pair[0])) task.set(pair[0], pair[1]);
   }
 }
 
@@ -305,7 +313,7 @@ void Task::parseFormat3(const std::string& line) {
     pos = close + 2;
 
     size_t colon = item.find(':');
-    if (colon == std::string::npos) continue;
+    if (colon == std::string::npos || item.find('.') < colon) continue;
     size_t textStart = colon + 2;
     size_t textEnd = item.size() - 1;
     set(kAnnotationPrefix + item.substr(0, colon),

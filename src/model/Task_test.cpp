@@ -306,6 +306,23 @@ TEST(TaskParse, Format3Failures) {
   EXPECT_EQ("Missing annotation brackets.", parseError(kUuid + " - x] [y] [z] w"));
 }
 
+TEST(TaskParse, LegacyNamesThatCannotBeStoredAreDropped) {
+  // A dotted name would be written as name.modifier and make the stored
+  // line unreadable on the next load.
+  Task two(kUuid + " - [] [due.before:1 :empty ok:1] description");
+  EXPECT_FALSE(two.has("due.before"));
+  EXPECT_FALSE(two.has(""));
+  EXPECT_EQ("1", two.get("ok"));
+  Task three(kUuid + " - [] [] [1.5:\"dotted\" 12:\"kept\"] d");
+  EXPECT_FALSE(three.has("annotation_1.5"));
+  EXPECT_EQ("kept", three.get("annotation_12"));
+
+  for (const Task* task : {&two, &three}) {
+    Task back(task->composeF4());
+    EXPECT_EQ(task->composeF4(), back.composeF4());
+  }
+}
+
 TEST(TaskParse, DescriptionDecidesBetweenFormats2And3) {
   // "] [" in the description without a later "] " leaves the line format 2.
   Task two(kUuid + " - [] [] a ] [b");

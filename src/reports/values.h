@@ -1,0 +1,43 @@
+// The texts that reports show for a task's due date and for its description
+// with its annotations.  Neither function changes the task, the
+// configuration or the database.
+#ifndef PLOVIK_VALUES_H
+#define PLOVIK_VALUES_H
+
+#include <ctime>
+#include <string>
+
+class Task;
+
+// Stored times are decimal epoch seconds read with the rules of strtol and
+// truncated to a signed 32-bit value, as the data files have always held.
+time_t storedEpoch(const std::string& text);
+
+// The due date written with `format`; "" when the task has no due date.
+std::string getDueDate(Task& task, const std::string& format);
+
+// The description, decorated with the annotations in the style that the
+// report `report` asks for (report.<report>.annotations, else annotations;
+// always "full" for "info"):
+//   "none"    "+" and the description, no annotation
+//   "sparse"  the last annotation only, "+" in front when there are more
+//   other     every annotation, each on a line of its own
+// An annotation's line is "\n", its date (dateformat.annotation, else
+// dateformat), a blank and its text.  No annotation: the description alone.
+std::string getFullDescription(Task& task, const std::string& report);
+
+// getFullDescription for many tasks of one report: the settings are read
+// once, when the first annotated task needs them, and reused.
+class DescriptionFormat {
+ public:
+  explicit DescriptionFormat(const std::string& report);
+  std::string format(const Task& task);
+
+ private:
+  std::string mReport;
+  bool mResolved = false;
+  std::string mStyle;
+  std::string mDateFormat;
+};
+
+#endif

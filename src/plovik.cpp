@@ -1,12 +1,50 @@
-// The entry point of plovik.
+// The entry point of plovik: start up from the command line, run the one
+// command, end with its status.
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "Context.h"
-#include "auto.h"
 
 Context context;
 
-int main(int, char**) {
-  std::cout << PACKAGE_STRING << "\n";
-  return 0;
+namespace {
+
+// Identifiers are drawn from random(): two processes started in the same
+// second must not draw the same ones, so the clock alone is no seed.
+void seedRandom() {
+  struct timeval now;
+  gettimeofday(&now, nullptr);
+  unsigned seed = static_cast<unsigned>(now.tv_sec) ^ (static_cast<unsigned>(now.tv_usec) << 11) ^
+                  (static_cast<unsigned>(getpid()) << 16);
+
+  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    unsigned noise = 0;
+    if (read(fd, &noise, sizeof noise) == static_cast<ssize_t>(sizeof noise)) seed ^= noise;
+    close(fd);
+  }
+  srandom(seed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  seedRandom();
+
+  try {
+    context.initialize(argc, argv);
+  } catch (const std::string& error) {
+    std::cout << error << std::endl;
+    return 2;
+  } catch (...) {
+    std::cout << context.stringtable.get(100, "Unknown error.") << std::endl;
+    return 3;
+  }
+
+  return context.run();
 }

@@ -1,0 +1,162 @@
+// The run loop of Context: one parsed and dispatched command line, its
+// failures turned into messages and a status, the messages and the output
+// printed; and the shadow file, rewritten after commands that change tasks.
+#include <iostream>
+
+#include "Context.h"
+#include "File.h"
+#include "Path.h"
+#include "locations.h"
+#include "text.h"
+
+// The colour rules are the reports' (initializeColorRules and the three
+// message colourers).  Until they land the messages are printed plain;
+// wire them here and nowhere else.
+void Context::initializeColors() {
+  // initializeColorRules();
+}
+
+std::string Context::colorMessage(MessageKind kind, const std::string& text) {
+  switch (kind) {
+    case MessageKind::debug:     // return colorizeDebug(text);
+    case MessageKind::header:    // return colorizeHeader(text);
+    case MessageKind::footnote:  // return colorizeFootnote(text);
+      break;
+  }
+  return text;
+}
+
+int Context::run() {
+  int status = 0;
+  std::string output;
+  try {
+    parse();
+    status = dispatch(output);
+  } catch (const std::string& error) {
+    footnote(error);
+    status = 2;
+  } catch (...) {
+    footnote(stringtable.get(100, "Unknown error."));
+    status = 3;
+  }
+
+  auto print = [this](MessageKind kind, const std::vector<std::string>& messages) {
+    for (const auto& message : messages) {
+      if (config.getBoolean("color") || config.getBoolean("_forcecolor"))
+        std::cout << colorMessage(kind, message) << "\n";
+      else
+        std::cout << message << "\n";
+    }
+  };
+
+  hooks.trigger("pre-debug");
+  if (config.getBoolean("debug")) print(MessageKind::debug, debugMessages);
+  hooks.trigger("post-debug");
+
+  hooks.trigger("pre-header");
+  if (config.getBoolean("verbose")) print(MessageKind::header, headers);
+  hooks.trigger("post-header");
+
+  hooks.trigger("pre-output");
+  std::cout << output;
+  hooks.trigger("post-output");
+
+  hooks.trigger("pre-footnote");
+  if (config.getBoolean("verbose")) print(MessageKind::footnote, footnotes);
+  hooks.trigger("post-footnote");
+
+  std::cout << std::flush;
+  hooks.trigger("pre-exit");
+  return status;
+}
+
+namespace {
+
+// What the shadow run replaces and must give back, also when it fails.
+struct ShadowScope {
+  explicit ShadowScope(Context& c)
+      : context(c),
+        curses(c.config.get("curses")),
+        color(c.config.get("color")),
+        headers(c.headers),
+        footnotes(c.footnotes),
+        debugMessages(c.debugMessages) {}
+
+  // The user sees the messages of the command typed, with the shadow run's
+  // diagnostics after its own.
+  ~ShadowScope() {
+    context.config.set("curses", curses);
+    context.config.set("color", color);
+    debugMessages.insert(debugMessages.end(), context.debugMessages.begin(),
+                         context.debugMessages.end());
+    context.headers.swap(headers);
+    context.footnotes.swap(footnotes);
+    context.debugMessages.swap(debugMessages);
+    context.inShadow = false;
+  }
+
+  Context& context;
+  std::string curses;
+  std::string color;
+  std::vector<std::string> headers;
+  std::vector<std::string> footnotes;
+  std::vector<std::string> debugMessages;
+};
+
+}  // namespace
+
+void Context::shadow() {
+  const std::string file = Path::expand(config.get("shadow.file"));
+  if (file.empty()) return;
+
+  inShadow = true;
+
+  // Compared as files, not as names: "~/x/../x/pending.data" or a link is
+  // still the pending file.
+  static const struct {
+    const char* name;
+    const char* what;
+  } kDataFiles[] = {
+      {"pending.data", "pending tasks"},
+      {"completed.data", "completed tasks"},
+      {"undo.data", "undo log"},
+  };
+  for (const auto& directory : dataDirectories(Path::expand(config.get("data.location"))))
+    for (const auto& data : kDataFiles)
+      if (sameFile(file, Path::expand(directory) + "/" + data.name)) {
+        inShadow = false;
+        throw std::string("Configuration variable 'shadow.file' is set to overwrite your ") +
+            data.what + ".  Please change it.";
+      }
+
+  std::string command = config.get("shadow.command");
+  if (command.empty()) command = config.get("default.command");
+
+  // The shadow run reads the configuration of the command that triggered
+  // it: the same "rc:" word and overrides.
+  std::vector<std::string> words;
+  split(words, command, ' ');
+  if (!file_override.empty()) words.push_back(file_override);
+  std::vector<std::string> overrides;
+  split(overrides, var_overrides, ' ');
+  for (const auto& word : overrides)
+    if (!word.empty()) words.push_back(word);
+
+  ShadowScope scope(*this);
+  clear();
+  inShadow = true;
+  args = words;
+
+  initialize();
+  config.set("curses", "off");
+  config.set("color", "off");
+
+  parse();
+  std::string output;
+  dispatch(output);
+
+  if (!File::write(file, output)) throw "Could not write file '" + file + "'";
+
+  if (config.getBoolean("shadow.notify"))
+    scope.footnotes.push_back("[Shadow file '" + file + "' updated.]");
+}

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <strings.h>
 
@@ -292,7 +291,7 @@ std::string dateFormat() { return context.config.get("dateformat"); }
 
 bool caseSensitive() { return context.config.getBoolean("search.case.sensitive"); }
 
-bool (*gIsWriteCommand)() = nullptr;
+Filter::WriteCommandTest gIsWriteCommand = nullptr;
 
 }  // namespace
 
@@ -360,7 +359,11 @@ void Filter::checkSequence(const std::vector<int>& kept, const Sequence& sequenc
   }
 }
 
-void Filter::setWriteCommandTest(bool (*isWriteCommand)()) { gIsWriteCommand = isWriteCommand; }
+Filter::WriteCommandTest Filter::setWriteCommandTest(WriteCommandTest test) {
+  const WriteCommandTest previous = gIsWriteCommand;
+  gIsWriteCommand = test;
+  return previous;
+}
 
 bool Filter::isWriteCommand() { return gIsWriteCommand && gIsWriteCommand(); }
 

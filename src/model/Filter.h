@@ -35,7 +35,9 @@ class Filter : public std::vector<Att> {
   // directly when the command being parsed writes tasks.  The command
   // vocabulary lives above the task model, so the application context
   // installs the test here; without one no command counts as writing.
-  static void setWriteCommandTest(bool (*isWriteCommand)());
+  // Returns the test installed before.
+  using WriteCommandTest = bool (*)();
+  static WriteCommandTest setWriteCommandTest(WriteCommandTest test);
   static bool isWriteCommand();
 
  private:

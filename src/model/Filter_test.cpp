@@ -23,10 +23,7 @@ class FilterTest : public ::testing::Test {
     context.config.set("search.case.sensitive", "yes");
     context.config.set("dateformat", "m/d/Y");
   }
-  void TearDown() override {
-    Date::setNow(0);
-    Filter::setWriteCommandTest(nullptr);
-  }
+  void TearDown() override { Date::setNow(0); }
   ScopedTZ tz{"UTC"};
 };
 
@@ -329,7 +326,7 @@ TEST_F(FilterTest, DueDurationsCountFromNow) {
 }
 
 TEST_F(FilterTest, WriteCommandsMayModifyOnlyTheModifiableNames) {
-  Filter::setWriteCommandTest([] { return true; });
+  const Filter::WriteCommandTest previous = Filter::setWriteCommandTest([] { return true; });
   EXPECT_TRUE(Att::validNameValue(std::string("pri"), std::string(""), std::string("H")));
   try {
     Att::validNameValue(std::string("ent"), std::string(""), std::string("x"));
@@ -339,6 +336,7 @@ TEST_F(FilterTest, WriteCommandsMayModifyOnlyTheModifiableNames) {
   }
   Filter::setWriteCommandTest([] { return false; });
   EXPECT_TRUE(Att::validNameValue(std::string("entry"), std::string(""), std::string("x")));
+  Filter::setWriteCommandTest(previous);
 }
 
 std::vector<Task> tasksNumbered(std::initializer_list<int> ids) {

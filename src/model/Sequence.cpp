@@ -30,11 +30,11 @@ bool readId(const std::string& text, int& id) {
 Sequence::Sequence(const std::string& input) { parse(input); }
 
 bool Sequence::valid(const std::string& input) {
-  std::vector<std::string> pieces;
-  split(pieces, input, ',');
-  for (const auto& piece : pieces) {
+  std::vector<std::string> items;
+  split(items, input, ',');
+  for (const auto& item : items) {
     std::vector<std::string> range;
-    split(range, piece, '-');
+    split(range, item, '-');
     if (range.size() == 1 && isDigitRun(range[0])) continue;
     if (range.size() == 2 && isDigitRun(range[0]) && isDigitRun(range[1])) continue;
     return false;
@@ -43,11 +43,11 @@ bool Sequence::valid(const std::string& input) {
 }
 
 void Sequence::parse(const std::string& input) {
-  std::vector<std::string> pieces;
-  split(pieces, input, ',');
-  for (const auto& piece : pieces) {
+  std::vector<std::string> items;
+  split(items, input, ',');
+  for (const auto& item : items) {
     std::vector<std::string> range;
-    split(range, piece, '-');
+    split(range, item, '-');
     if (range.empty()) range.emplace_back();  // ",," holds an empty ID
     if (range.size() == 1) {
       int id;

@@ -11,11 +11,11 @@ class Sequence : public std::vector<int> {
   Sequence() = default;
   explicit Sequence(const std::string& input);
 
-  // True when every comma-separated piece is digits or digits "-" digits.
+  // True when every comma-separated item is digits or digits "-" digits.
   // Reads no number and stores nothing.
   static bool valid(const std::string& input);
 
-  // Appends the IDs of `input`; throws a message text for a bad piece,
+  // Appends the IDs of `input`; throws a message text for a bad item,
   // keeping the IDs appended before it.
   void parse(const std::string& input);
 

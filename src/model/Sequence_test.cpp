@@ -30,7 +30,7 @@ TEST(Sequence, ParseExpandsRangesKeepingOrderAndRepeats) {
   EXPECT_EQ((std::vector<int>{1, 2}), appended);
 }
 
-TEST(Sequence, ParseRefusesBadPiecesKeepingWhatCameBefore) {
+TEST(Sequence, ParseRefusesBadItemsKeepingWhatCameBefore) {
   struct {
     const char* input;
     const char* message;

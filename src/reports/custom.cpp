@@ -1,34 +1,67 @@
-// The custom reports: definition, validation, the report filter, loading and
-// limits.  The table stage is in customTable.cpp.
+// The custom reports: the definition, its checks, the report filter, the
+// loading of the tasks and the limits.  The table is in customTable.cpp.
 #include "custom.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Cmd.h"
 #include "Context.h"
+#include "DatabaseLock.h"
+#include "Filter.h"
+#include "Sequence.h"
+#include "Subst.h"
+#include "Table.h"
+#include "Task.h"
+#include "customTable.h"
+#include "recur.h"
 #include "text.h"
 
 extern Context context;
 
 namespace {
 
-// The column vocabulary.
-const char* const kColumns[] = {
-    "id",          "uuid",           "project",           "priority",
-    "priority_long", "entry",        "entry_time",        "start",
-    "start_time",  "end",            "end_time",          "due",
-    "countdown",   "countdown_compact", "age",            "age_compact",
-    "active",      "tags",           "recur",             "recurrence_indicator",
-    "tag_indicator", "description_only", "description",   "wait",
-    "depends",
-};
-
 // Nothing reads or fills this list: the command vocabulary holds the names.
 std::vector<std::string> customReports;
 
-bool knownColumn(const std::string& name) {
-  return std::find(std::begin(kColumns), std::end(kColumns), name) != std::end(kColumns);
+// The label of each column name; a name given twice keeps its later label.
+std::map<std::string, std::string> labelMap(const std::string& report,
+                                            const std::vector<std::string>& columns,
+                                            const std::vector<std::string>& labels) {
+  std::map<std::string, std::string> map;
+  if (labels.size() == columns.size()) {
+    for (size_t i = 0; i < columns.size(); ++i) map[columns[i]] = labels[i];
+  } else if (!labels.empty()) {
+    throw std::string("There are a different number of columns than labels ") +
+        "for report '" + report + "'.";
+  }
+  return map;
+}
+
+// The report filter narrows the command line's selection: its IDs join the
+// context's, its `limit` applies unless the command line gave one, and its
+// terms follow the command line's.
+void narrowSelection(const std::string& report, const std::string& filterText) {
+  std::vector<std::string> words;
+  split(words, filterText, ' ');
+  context.applyOverrides(words, words);
+
+  Cmd cmd(report);
+  Task task;
+  Sequence sequence;
+  Subst subst;
+  Filter filter;
+  // With no words the grammar has nothing to sort, and parsing none would
+  // ask for the default command.
+  if (!words.empty()) context.parse(words, cmd, task, sequence, subst, filter);
+
+  context.sequence.combine(sequence);
+  if (!context.task.has("limit") && task.has("limit"))
+    context.task.set("limit", task.get("limit"));
+  context.filter.insert(context.filter.end(), filter.begin(), filter.end());
 }
 
 }  // namespace
@@ -36,7 +69,7 @@ bool knownColumn(const std::string& name) {
 void validReportColumns(const std::vector<std::string>& columns) {
   std::vector<std::string> bad;
   for (const std::string& column : columns)
-    if (!knownColumn(column)) bad.push_back(column);
+    if (!isReportColumn(column)) bad.push_back(column);
 
   if (!bad.empty()) {
     std::string names;
@@ -64,12 +97,84 @@ void validSortColumns(const std::vector<std::string>& columns,
   }
 }
 
-void getLimits(const std::string& /*report*/, int& rows, int& lines) {
+void getLimits(const std::string& report, int& rows, int& lines) {
   rows = 0;
   lines = 0;
+  int height = 0;
+
+  if (!report.empty()) {
+    const std::string key = "report." + report + ".limit";
+    if (context.config.get(key) == "page")
+      lines = height = context.getHeight();
+    else
+      rows = context.config.getInteger(key);
+  }
+
+  if (context.task.has("limit")) {
+    const std::string limit = context.task.get("limit");
+    if (limit == "page") {
+      rows = 0;
+      lines = height != 0 ? height : context.getHeight();
+    } else {
+      rows = static_cast<int>(std::strtol(limit.c_str(), nullptr, 10));
+      lines = 0;
+    }
+  }
 }
 
-int handleCustomReport(const std::string& /*report*/, std::string& /*outs*/) {
+int handleCustomReport(const std::string& report, std::string& outs) {
+  if (!context.hooks.trigger("pre-custom-report-command") ||
+      !context.hooks.trigger("pre-" + report + "-command"))
+    return 0;
+
+  const std::string prefix = "report." + report + ".";
+  const std::string columnList = context.config.get(prefix + "columns");
+  const std::string labelList = context.config.get(prefix + "labels");
+  const std::string sortList = context.config.get(prefix + "sort");
+  const std::string filterText = context.config.get(prefix + "filter");
+
+  std::vector<std::string> columns;
+  split(columns, columnList, ',');
+  validReportColumns(columns);
+
+  std::vector<std::string> labels;
+  split(labels, labelList, ',');
+  const std::map<std::string, std::string> labelOf = labelMap(report, columns, labels);
+
+  std::vector<std::string> sortKeys;
+  split(sortKeys, sortList, ',');
+  validSortColumns(columns, sortKeys);
+
+  narrowSelection(report, filterText);
+
+  std::vector<Task> tasks;
+  {
+    // A failure before the commit releases the files and stores nothing.
+    DatabaseLock lock;
+    handleRecurrence();
+    context.tdb.load(tasks, context.filter);
+    lock.commit();
+  }
+
+  if (!context.sequence.empty()) Filter::applySequence(tasks, context.sequence);
+
+  Table table;
+  buildCustomTable(table, report, tasks, columns, labelOf, sortKeys);
+
+  int rows = 0;
+  int lines = 0;
+  getLimits(report, rows, lines);
+  if (lines != 0) {
+    lines -= static_cast<int>(context.footnotes.size() + context.headers.size());
+    lines -= context.config.getBoolean("blanklines") ? 3 : 1;
+  }
+
+  int status = 0;
+  std::string output = renderCustomTable(table, rows, lines, status);
   (void)customReports;
-  return 0;
+
+  outs = output;
+  context.hooks.trigger("post-" + report + "-command");
+  context.hooks.trigger("post-custom-report-command");
+  return status;
 }

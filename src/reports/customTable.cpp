@@ -1,0 +1,323 @@
+// The table of a custom report.  Every setting and every per-column constant
+// (formats, indicators, the event names, the current time) is resolved once
+// per column, so a report over many tasks costs the same per row whatever
+// the configuration holds.
+#include "customTable.h"
+
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
+#include "Color.h"
+#include "Context.h"
+#include "Date.h"
+#include "Duration.h"
+#include "Table.h"
+#include "Task.h"
+#include "rules.h"
+#include "text.h"
+#include "values.h"
+
+extern Context context;
+
+namespace {
+
+enum class Kind {
+  id, uuid, project, priority, priorityLong, entry, start, end, due, countdown,
+  countdownCompact, age, ageCompact, active, tags, descriptionOnly, description,
+  recur, recurrenceIndicator, tagIndicator, wait, depends,
+};
+
+struct ColumnSpec {
+  const char* name;
+  Kind kind;
+  const char* label;
+  bool flexible;
+  bool right;
+  // The field event's field name, or nullptr for columns that fire none.
+  const char* field;
+  Table::order ascending;
+  Table::order descending;
+};
+
+constexpr Table::order kNumA = Table::ascendingNumeric, kNumD = Table::descendingNumeric;
+constexpr Table::order kChrA = Table::ascendingCharacter, kChrD = Table::descendingCharacter;
+constexpr Table::order kPriA = Table::ascendingPriority, kPriD = Table::descendingPriority;
+constexpr Table::order kDatA = Table::ascendingDate, kDatD = Table::descendingDate;
+constexpr Table::order kDueA = Table::ascendingDueDate, kDueD = Table::descendingDueDate;
+constexpr Table::order kPerA = Table::ascendingPeriod, kPerD = Table::descendingPeriod;
+
+// The column vocabulary.  A countdown sorts the opposite way of an age: the
+// nearer the due date, the smaller the span left.
+const ColumnSpec kSpecs[] = {
+    {"id", Kind::id, "ID", false, true, "id", kNumA, kNumD},
+    {"uuid", Kind::uuid, "UUID", false, false, "uuid", kChrA, kChrD},
+    {"project", Kind::project, "Project", false, false, "project", kChrA, kChrD},
+    {"priority", Kind::priority, "Pri", false, false, "priority", kPriA, kPriD},
+    {"priority_long", Kind::priorityLong, "Pri", false, false, "priority", kChrA, kChrD},
+    {"entry", Kind::entry, "Added", false, true, "entry", kDatA, kDatD},
+    {"entry_time", Kind::entry, "Added", false, true, "entry", kDatA, kDatD},
+    {"start", Kind::start, "Started", false, true, "start", kDatA, kDatD},
+    {"start_time", Kind::start, "Started", false, true, "start", kDatA, kDatD},
+    {"end", Kind::end, "Completed", false, true, "end", kDatA, kDatD},
+    {"end_time", Kind::end, "Completed", false, true, "end", kDatA, kDatD},
+    {"due", Kind::due, "Due", false, false, "due", kDueA, kDueD},
+    {"countdown", Kind::countdown, "Countdown", false, true, "countdown", kPerD, kPerA},
+    {"countdown_compact", Kind::countdownCompact, "Countdown", false, true,
+     "countdown_compact", kPerD, kPerA},
+    {"age", Kind::age, "Age", false, true, "age", kPerA, kPerD},
+    {"age_compact", Kind::ageCompact, "Age", false, true, "age_compact", kPerA, kPerD},
+    {"active", Kind::active, "Active", false, false, nullptr, kChrA, kChrD},
+    {"tags", Kind::tags, "Tags", false, false, "tags", kChrA, kChrD},
+    {"recur", Kind::recur, "Recur", false, true, "recur", kPerA, kPerD},
+    {"recurrence_indicator", Kind::recurrenceIndicator, "R", false, true, nullptr, kChrA,
+     kChrD},
+    {"tag_indicator", Kind::tagIndicator, "T", false, true, nullptr, kChrA, kChrD},
+    {"description_only", Kind::descriptionOnly, "Description", true, false,
+     "description_only", kChrA, kChrD},
+    {"description", Kind::description, "Description", true, false, "description", kChrA,
+     kChrD},
+    {"wait", Kind::wait, "Wait", false, true, "wait", kDatA, kDatD},
+    {"depends", Kind::depends, "Deps", false, false, "depends", kChrA, kChrD},
+};
+
+const ColumnSpec* specOf(const std::string& name) {
+  for (const ColumnSpec& spec : kSpecs)
+    if (name == spec.name) return &spec;
+  return nullptr;
+}
+
+bool colorOn() {
+  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
+}
+
+// Fills one column.  Returns false for a task that gets no cell.
+class CellMaker {
+ public:
+  CellMaker(const ColumnSpec& spec, const std::string& report)
+      : mSpec(spec), mDescription(report) {
+    switch (spec.kind) {
+      case Kind::entry:
+      case Kind::start:
+      case Kind::end:
+      case Kind::wait:
+        mFormat = context.config.get("dateformat");
+        break;
+      case Kind::due:
+        mFormat = context.config.get("report." + report + ".dateformat");
+        if (mFormat.empty()) mFormat = context.config.get("dateformat.report");
+        if (mFormat.empty()) mFormat = context.config.get("dateformat");
+        break;
+      case Kind::countdown:
+      case Kind::countdownCompact:
+      case Kind::age:
+      case Kind::ageCompact:
+        mNow = Date().toEpoch();
+        break;
+      case Kind::active:
+        mIndicator = context.config.get("active.indicator");
+        break;
+      case Kind::recurrenceIndicator:
+        mIndicator = context.config.get("recurrence.indicator");
+        break;
+      case Kind::tagIndicator:
+        mIndicator = context.config.get("tag.indicator");
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool cell(Task& task, std::string& text) {
+    switch (mSpec.kind) {
+      case Kind::id:
+        text = task.id ? std::to_string(task.id) : "-";
+        return true;
+      case Kind::uuid:
+        text = task.get("uuid");
+        return true;
+      case Kind::project:
+        text = task.get("project");
+        return true;
+      case Kind::priority:
+        text = task.get("priority");
+        return true;
+      case Kind::priorityLong:
+        text = task.get("priority");
+        if (text == "H")
+          text = "High";
+        else if (text == "M")
+          text = "Medium";
+        else if (text == "L")
+          text = "Low";
+        return true;
+      case Kind::entry:
+        return date(task, "entry", text);
+      case Kind::start:
+        return date(task, "start", text);
+      case Kind::end:
+        return date(task, "end", text);
+      case Kind::wait:
+        return date(task, "wait", text);
+      case Kind::due:
+        text = getDueDate(task, mFormat);
+        return true;
+      case Kind::countdown:
+      case Kind::countdownCompact:
+        return span(task, "due", mSpec.kind == Kind::countdownCompact, text);
+      case Kind::age:
+      case Kind::ageCompact:
+        return span(task, "entry", mSpec.kind == Kind::ageCompact, text);
+      case Kind::active:
+        text = mIndicator;
+        return task.has("start");
+      case Kind::tags: {
+        std::vector<std::string> tags;
+        task.getTags(tags);
+        join(text, " ", tags);
+        return true;
+      }
+      case Kind::descriptionOnly:
+        text = task.get("description");
+        return true;
+      case Kind::description:
+        text = mDescription.format(task);
+        return true;
+      case Kind::recur:
+        text = task.get("recur");
+        return !text.empty();
+      case Kind::recurrenceIndicator:
+        text = mIndicator;
+        return task.has("recur");
+      case Kind::tagIndicator:
+        text = mIndicator;
+        return task.getTagCount() > 0;
+      case Kind::depends: {
+        std::vector<int> ids;
+        task.getDependencies(ids);
+        join(text, ", ", ids);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool date(const Task& task, const char* name, std::string& text) {
+    text = task.get(name);
+    if (text.empty()) return false;
+    text = Date(storedEpoch(text)).toString(mFormat);
+    return true;
+  }
+
+  bool span(const Task& task, const char* name, bool compact, std::string& text) {
+    text = task.get(name);
+    if (text.empty()) return false;
+    Duration d(mNow - storedEpoch(text));
+    text = compact ? d.formatCompact() : d.format();
+    return true;
+  }
+
+  const ColumnSpec& mSpec;
+  std::string mFormat;
+  std::string mIndicator;
+  time_t mNow = 0;
+  DescriptionFormat mDescription;
+};
+
+void addColumn(Table& table, int c, const ColumnSpec& spec, const std::string& report,
+               std::vector<Task>& tasks, bool underline) {
+  table.setColumnWidth(c, spec.flexible ? Table::flexible : Table::minimum);
+  table.setColumnJustification(c, spec.right ? Table::right : Table::left);
+
+  CellMaker maker(spec, report);
+  const std::string event = spec.field ? std::string("format-") + spec.name : "";
+  const std::string field = spec.field ? spec.field : "";
+
+  std::string text;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    if (!maker.cell(tasks[i], text)) continue;
+    if (spec.field) context.hooks.trigger(event, field, text);
+    table.addCell(static_cast<int>(i), c, text);
+  }
+
+  if (underline)
+    table.setColumnUnderline(c);
+  else
+    table.setTableDashedUnderline();
+}
+
+// Row colours: the task's own fg and bg under the colour rules.  Tasks of one
+// list mostly share their fg and bg, so each distinct pair is parsed once.
+void colorRows(Table& table, std::vector<Task>& tasks) {
+  std::map<std::string, Color> parsed;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    Task& task = tasks[i];
+    const std::string spec = task.get("fg") + " " + task.get("bg");
+    auto it = parsed.find(spec);
+    if (it == parsed.end()) it = parsed.emplace(spec, Color(spec)).first;
+    Color c = it->second;
+    autoColorize(task, c);
+    table.setRowColor(static_cast<int>(i), c);
+  }
+
+  Color alternate(context.config.get("color.alternate"));
+  if (alternate.nontrivial()) table.setTableAlternateColor(alternate);
+}
+
+}  // namespace
+
+bool isReportColumn(const std::string& name) { return specOf(name) != nullptr; }
+
+void buildCustomTable(Table& table, const std::string& report, std::vector<Task>& tasks,
+                      const std::vector<std::string>& columns,
+                      const std::map<std::string, std::string>& labels,
+                      const std::vector<std::string>& sortKeys) {
+  table.setTableWidth(context.getWidth());
+  table.setDateFormat(context.config.get("dateformat"));
+  table.setReportName(report);
+
+  for (Task& task : tasks) {
+    table.addRow();
+    context.hooks.trigger("pre-display", task);
+  }
+
+  const bool color = colorOn();
+  const bool underline = color && context.config.getBoolean("fontunderline");
+
+  std::map<std::string, int> position;
+  for (const std::string& name : columns) {
+    const ColumnSpec* spec = specOf(name);
+    auto label = labels.find(name);
+    const int c = table.addColumn(label != labels.end() && !label->second.empty()
+                                      ? label->second
+                                      : spec->label);
+    addColumn(table, c, *spec, report, tasks, underline);
+    position[name] = c;
+  }
+
+  for (const std::string& key : sortKeys) {
+    const std::string name = key.substr(0, key.size() - 1);
+    const ColumnSpec* spec = specOf(name);
+    table.sortOn(position[name], key.back() == '+' ? spec->ascending : spec->descending);
+  }
+
+  if (color) colorRows(table, tasks);
+}
+
+std::string renderCustomTable(Table& table, int rows, int lines, int& status) {
+  const int count = table.rowCount();
+  if (count == 0) {
+    status = 1;
+    return "No matches.\n";
+  }
+
+  std::ostringstream out;
+  out << optionalBlankLine() << table.render(rows, lines) << optionalBlankLine() << count
+      << (count == 1 ? " task" : " tasks");
+  if (rows != 0) out << ", " << rows << " shown";
+  if (lines != 0 && count > lines) out << ", truncated to " << (lines - 1) << " lines";
+  out << "\n";
+  status = 0;
+  return out.str();
+}

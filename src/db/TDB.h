@@ -126,7 +126,7 @@ class TDB {
 
   // Reads undo-log lines from `start` to the end into transactions.  Throws
   // "Failed to convert \"<text>\" to integer: <time>." for a bad time line.
-  static void readTaskmods(const std::vector<std::string>& lines, std::size_t start,
+  static void readTaskmods(const std::vector<std::string>& log, std::size_t start,
                            std::vector<Taskmod>& mods);
 
  private:

@@ -1,0 +1,868 @@
+// The task database: loading and IDs, locking, commit, gc, undo and merge,
+// crash safety under SIGKILL and several processes committing at once.
+#include "TDB.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "Context.h"
+#include "File.h"
+#include "Filter.h"
+#include "Taskmod.h"
+#include "testutil.h"
+
+extern Context context;
+
+namespace {
+
+std::string u(int n) {
+  char text[40];
+  snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", n);
+  return text;
+}
+
+std::string taskLine(int n, const std::string& description, const std::string& status = "pending",
+                     const std::map<std::string, std::string>& extra = {}) {
+  Task task;
+  task.set("uuid", u(n));
+  task.set("description", description);
+  task.set("status", status);
+  task.set("entry", "1000000000");
+  for (const auto& [name, value] : extra) task.set(name, value);
+  return task.composeF4();
+}
+
+std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  File::read(path, out);
+  return out;
+}
+
+ino_t inode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool hasDebug(const std::string& text) {
+  for (const auto& m : context.debugMessages)
+    if (m == text) return true;
+  return false;
+}
+
+// Runs `body` with std::cin reading `input` and returns what it wrote to
+// standard output.
+template <class F>
+std::string withInput(const std::string& input, F body) {
+  std::istringstream in(input);
+  std::streambuf* old = std::cin.rdbuf(in.rdbuf());
+  testing::internal::CaptureStdout();
+  try {
+    body();
+  } catch (...) {
+    std::cin.rdbuf(old);
+    testing::internal::GetCapturedStdout();
+    throw;
+  }
+  std::cin.rdbuf(old);
+  return testing::internal::GetCapturedStdout();
+}
+
+class TDBTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.config.set("data.location", dir.path());
+    context.config.set("locking", "on");
+    context.config.set("undo.style", "");
+    context.config.set("color", "off");
+    context.debugMessages.clear();
+    tdb.location(dir.path());
+  }
+
+  std::string file(const std::string& name) const { return dir.file(name); }
+
+  // Every task of both files, loaded afresh.
+  std::vector<Task> loadAll() {
+    TDB fresh;
+    fresh.location(dir.path());
+    fresh.lock(true);
+    std::vector<Task> tasks;
+    Filter none;
+    fresh.load(tasks, none);
+    fresh.unlock();
+    return tasks;
+  }
+
+  ScopedTempDir dir;
+  TDB tdb;
+  Filter none;
+};
+
+// ---- Loading, IDs and the short circuit ----
+
+TEST_F(TDBTest, ShortLinesAreSkippedAndTakeNoNumber) {
+  writeTextFile(file("pending.data"), taskLine(1, "one") + "\n" + "ab\n" + taskLine(2, "two"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  EXPECT_EQ(2, tdb.loadPending(tasks, none));
+  EXPECT_EQ(1, tasks[0].id);
+  EXPECT_EQ(2, tasks[1].id);
+  EXPECT_EQ("two", tasks[1].get("description"));
+  EXPECT_EQ(u(2), tdb.uuid(2));
+  EXPECT_EQ(1, tdb.id(u(1)));
+  EXPECT_EQ("", tdb.uuid(3));
+  EXPECT_EQ(0, tdb.id(u(99)));
+}
+
+TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
+  struct {
+    const char* line;  // the fourth line of the file
+  } cases[] = {{"abc"}, {"[broken"}, {"[description:\"x\""}};
+  for (const auto& c : cases) {
+    writeTextFile(file("pending.data"),
+                  taskLine(1, "one") + "\n" + taskLine(2, "two") + c.line + "\n");
+    tdb.lock(true);
+    std::vector<Task> tasks;
+    try {
+      tdb.loadPending(tasks, none);
+      ADD_FAILURE() << c.line;
+    } catch (const std::string& error) {
+      const std::string tail = " in " + file("pending.data") + " at line 4";
+      ASSERT_GE(error.size(), tail.size()) << c.line;
+      EXPECT_EQ(tail, error.substr(error.size() - tail.size())) << error;
+    }
+    // A rewrite never starts from the part read before the failure.
+    Task t(taskLine(1, "changed"));
+    t.id = 1;
+    tdb.update(t);
+    EXPECT_THROW(tdb.commit(), std::string) << c.line;
+    tdb.unlock();
+  }
+  EXPECT_EQ(4u, lines(file("pending.data")).size());
+}
+
+TEST_F(TDBTest, SecondDirectoryContinuesTheNumbers) {
+  ScopedTempDir second;
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
+  writeTextFile(second.file("pending.data"), taskLine(3, "c") + taskLine(4, "d"));
+  writeTextFile(file("completed.data"), taskLine(5, "e", "completed"));
+  writeTextFile(second.file("completed.data"), taskLine(6, "f", "completed"));
+  tdb.location(second.path());
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  EXPECT_EQ(6, tdb.load(tasks, none));
+  std::vector<int> ids;
+  for (const auto& t : tasks) ids.push_back(t.id);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 0, 0}), ids);
+  EXPECT_EQ(u(4), tdb.uuid(4));
+  EXPECT_EQ(0, tdb.id(u(6)));
+}
+
+TEST_F(TDBTest, LoadsAreCachedUntilTheNextLock) {
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  File::append(file("pending.data"), taskLine(2, "b"));
+  EXPECT_EQ(2, tdb.loadPending(tasks, none));
+  EXPECT_EQ(u(1), tasks[1].get("uuid"));
+  tdb.unlock();
+
+  tdb.lock(true);
+  tasks.clear();
+  EXPECT_EQ(2, tdb.loadPending(tasks, none));
+  tdb.unlock();
+}
+
+TEST_F(TDBTest, QueuedTasksTakeTheNextNumbers) {
+  std::string text;
+  for (int i = 1; i <= 5; ++i) text += taskLine(i, "t");
+  writeTextFile(file("pending.data"), text);
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task fresh;
+  fresh.set("description", "new");
+  tdb.add(fresh);
+  tasks.clear();
+  EXPECT_EQ(6, tdb.loadPending(tasks, none));
+  EXPECT_EQ(6, tasks.back().id);
+  EXPECT_EQ(6, tdb.getAllNew()[0].id);
+  EXPECT_EQ(6, tdb.nextId());
+}
+
+TEST_F(TDBTest, StatusTermsDecideWhetherCompletedTasksAreRead) {
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("completed.data"), taskLine(2, "b", "completed"));
+  struct {
+    std::vector<Att> terms;
+    bool shortCircuit;
+  } cases[] = {
+      {{Att("status", "pending")}, true},
+      {{Att("status", "waiting")}, true},
+      {{Att("status", "pending"), Att("status", "waiting")}, true},
+      {{Att("status", "pending"), Att("status", "completed")}, false},
+      {{Att("status", "isnt", "pending")}, false},
+      {{Att("description", "a")}, false},
+  };
+  for (const auto& c : cases) {
+    Filter filter(c.terms.begin(), c.terms.end());
+    context.debugMessages.clear();
+    tdb.lock(true);
+    std::vector<Task> tasks;
+    tdb.load(tasks, filter);
+    EXPECT_EQ(c.shortCircuit, hasDebug("load optimization short circuit")) << c.terms.size();
+    EXPECT_EQ(c.shortCircuit, tdb.getAllCompleted().empty()) << c.terms.size();
+    tdb.unlock();
+  }
+}
+
+TEST_F(TDBTest, LongLinesAreReadWhole) {
+  const std::string description(40000, 'x');
+  writeTextFile(file("pending.data"), taskLine(1, description));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  ASSERT_EQ(1, tdb.loadPending(tasks, none));
+  EXPECT_EQ(description, tasks[0].get("description"));
+}
+
+// ---- Directories, opening and locking ----
+
+TEST_F(TDBTest, MissingDirectoryIsRefused) {
+  const std::string missing = dir.file("nowhere");
+  try {
+    tdb.location(missing);
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Data location '" + missing + "' does not exist, or is not readable and writable.",
+              error);
+  }
+}
+
+TEST_F(TDBTest, LockCreatesMissingFilesPrivatelyAndKeepsExistingOnes) {
+  writeTextFile(file("pending.data"), taskLine(1, "kept"));
+  tdb.lock(true);
+  tdb.unlock();
+  EXPECT_EQ(taskLine(1, "kept"), readTextFile(file("pending.data")));
+  for (const char* name : {"completed.data", "undo.data"}) {
+    struct stat st;
+    ASSERT_EQ(0, stat(file(name).c_str(), &st)) << name;
+    EXPECT_EQ(0u, static_cast<unsigned>(st.st_size)) << name;
+    EXPECT_EQ(0600u, st.st_mode & 0777u) << name;
+  }
+}
+
+TEST_F(TDBTest, UnreadableFileIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes every access test";
+  writeTextFile(file("completed.data"), "");
+  chmod(file("completed.data").c_str(), 0400);
+  try {
+    tdb.lock(true);
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Plovik does not have the correct permissions for '" + file("completed.data") + "'.",
+              error);
+  }
+  chmod(file("completed.data").c_str(), 0600);
+  tdb.lock(true);  // the failed lock left nothing open behind
+}
+
+TEST_F(TDBTest, HeldLockIsRefusedAfterFiveRequests) {
+  int other = open(file("undo.data").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(0, flock(other, LOCK_EX));
+  auto start = std::chrono::steady_clock::now();
+  std::string out;
+  try {
+    out = withInput("", [&] { tdb.lock(true); });
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Could not lock '" + file("undo.data") + "'.", error);
+  }
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.38);
+  EXPECT_LT(seconds, 2.0);
+  close(other);
+  // The failed lock released the files it had already locked.
+  tdb.lock(true);
+  tdb.unlock();
+}
+
+TEST_F(TDBTest, LockWaitsForAnotherProcessAndWarnsOnce) {
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = open(file("pending.data").c_str(), O_RDWR | O_CREAT, 0600);
+    flock(fd, LOCK_EX);
+    char c = 'x';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    usleep(150000);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(1, read(ready[0], &c, 1));
+  std::string out = withInput("", [&] { tdb.lock(true); });
+  EXPECT_EQ("Waiting for file lock...\n", out);
+  tdb.unlock();
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(TDBTest, WithoutLockingNoLockIsAsked) {
+  int other = open(file("pending.data").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(0, flock(other, LOCK_EX));
+  std::string out = withInput("", [&] { tdb.lock(false); });
+  EXPECT_EQ("", out);
+  tdb.unlock();
+  close(other);
+}
+
+// A writer renames a new pending file over the one we wait on; the lock we
+// then get must be on the new file, and we must read the new file.
+TEST_F(TDBTest, LockFollowsAFileReplacedWhileWaiting) {
+  writeTextFile(file("pending.data"), taskLine(1, "old"));
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = open(file("pending.data").c_str(), O_RDWR);
+    flock(fd, LOCK_EX);
+    char c = 'x';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    usleep(50000);
+    writeTextFile(file("pending.data.tmp"), taskLine(1, "old") + taskLine(2, "new"));
+    rename(file("pending.data.tmp").c_str(), file("pending.data").c_str());
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(1, read(ready[0], &c, 1));
+  withInput("", [&] { tdb.lock(true); });
+  std::vector<Task> tasks;
+  EXPECT_EQ(2, tdb.loadPending(tasks, none));
+  // The lock we hold is the one on the file at the path.
+  int probe = open(file("pending.data").c_str(), O_RDWR);
+  EXPECT_NE(0, flock(probe, LOCK_EX | LOCK_NB));
+  close(probe);
+  tdb.unlock();
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// ---- Finishing what a killed process left behind ----
+
+// The journal a writer leaves when it is killed after writing it: the
+// replacement file is whole, the append may be cut anywhere.
+std::string journal(const std::string& appendTo, size_t offset, const std::string& bytes,
+                    bool complete) {
+  std::string text = "plovik journal 1\nreplace pending.data\n";
+  text += "append " + appendTo + " " + std::to_string(offset) + " " +
+          std::to_string(bytes.size()) + "\n" + bytes;
+  return complete ? text + "end\n" : text;
+}
+
+TEST_F(TDBTest, CompleteJournalIsCarriedOutOnce) {
+  const std::string log = "time 1\nnew " + taskLine(1, "a") + "---\n";
+  const std::string added = "time 2\nold " + taskLine(1, "a") + "new " + taskLine(1, "A") + "---\n";
+  for (const std::string& state : {std::string("torn"), std::string("done")}) {
+    writeTextFile(file("pending.data"), taskLine(1, "a"));
+    writeTextFile(file("pending.data.new"), taskLine(1, "A"));
+    writeTextFile(file("undo.data"), log + (state == "torn" ? added.substr(0, 9) : added));
+    if (state == "done") rename(file("pending.data.new").c_str(), file("pending.data").c_str());
+    writeTextFile(file("commit.journal"), journal("undo.data", log.size(), added, true));
+    std::vector<Task> tasks;
+    tdb.lock(true);
+    tdb.loadPending(tasks, none);
+    tdb.unlock();
+    ASSERT_EQ(1u, tasks.size()) << state;
+    EXPECT_EQ("A", tasks[0].get("description")) << state;
+    EXPECT_EQ(log + added, readTextFile(file("undo.data"))) << state;
+    EXPECT_FALSE(File(file("commit.journal")).exists()) << state;
+    EXPECT_FALSE(File(file("pending.data.new")).exists()) << state;
+  }
+}
+
+TEST_F(TDBTest, JournalCutShortChangesNothing) {
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("pending.data.new"), taskLine(1, "half"));
+  writeTextFile(file("undo.data"), "");
+  writeTextFile(file("commit.journal"), journal("undo.data", 0, "time 2\n", false));
+  tdb.lock(true);
+  tdb.unlock();
+  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+  EXPECT_FALSE(File(file("commit.journal")).exists());
+  EXPECT_FALSE(File(file("pending.data.new")).exists());
+}
+
+// ---- add, update, commit ----
+
+TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {
+  const std::string before = taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c");
+  writeTextFile(file("pending.data"), before);
+  const ino_t node = inode(file("pending.data"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task fresh;
+  fresh.set("description", "d");
+  fresh.set("status", "pending");
+  tdb.add(fresh);
+  EXPECT_EQ(1, tdb.commit());
+  tdb.unlock();
+
+  const std::string after = readTextFile(file("pending.data"));
+  EXPECT_EQ(before, after.substr(0, before.size()));
+  EXPECT_EQ(4u, lines(file("pending.data")).size());
+  EXPECT_EQ(node, inode(file("pending.data")));
+  std::vector<std::string> log = lines(file("undo.data"));
+  ASSERT_EQ(3u, log.size());
+  EXPECT_EQ(0u, log[0].find("time "));
+  EXPECT_EQ("new " + lines(file("pending.data"))[3], log[1]);
+  EXPECT_EQ("---", log[2]);
+  EXPECT_FALSE(File(file("commit.journal")).exists());
+}
+
+TEST_F(TDBTest, AppendStartsOnALineOfItsOwn) {
+  std::string line = taskLine(1, "no newline");
+  line.pop_back();
+  writeTextFile(file("pending.data"), line);
+  tdb.lock(true);
+  Task fresh(taskLine(2, "next"));
+  tdb.add(fresh);
+  tdb.commit();
+  tdb.unlock();
+  EXPECT_EQ(2u, loadAll().size());
+}
+
+TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task changed = tasks[1];
+  changed.set("description", "B");
+  tdb.update(changed);
+  Task fresh(taskLine(4, "d"));
+  tdb.add(fresh);
+  EXPECT_EQ(2, tdb.commit());
+  tdb.unlock();
+
+  EXPECT_EQ(taskLine(1, "a") + changed.composeF4() + taskLine(3, "c") + taskLine(4, "d"),
+            readTextFile(file("pending.data")));
+  std::vector<std::string> log = lines(file("undo.data"));
+  ASSERT_EQ(7u, log.size());
+  std::string old = taskLine(2, "b");
+  old.pop_back();
+  EXPECT_EQ("old " + old, log[1]);
+  EXPECT_EQ("new " + lines(file("pending.data"))[1], log[2]);
+  EXPECT_EQ("new " + lines(file("pending.data"))[3], log[5]);
+  EXPECT_EQ(4u, tdb.getAllPending().size());
+}
+
+TEST_F(TDBTest, RewriteWithoutAnEarlierLoadKeepsEveryTask) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
+  tdb.lock(true);
+  Task changed(taskLine(2, "B"));
+  changed.id = 2;
+  tdb.update(changed);
+  tdb.commit();
+  tdb.unlock();
+  EXPECT_EQ(taskLine(1, "a") + taskLine(2, "B"), readTextFile(file("pending.data")));
+}
+
+TEST_F(TDBTest, EmptyCommitWritesNothing) {
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  tdb.lock(true);
+  EXPECT_EQ(0, tdb.commit());
+  tdb.unlock();
+  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+}
+
+TEST_F(TDBTest, DuplicateUuidIsRefused) {
+  writeTextFile(file("completed.data"), taskLine(7, "done", "completed"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.load(tasks, none);
+  Task dup(taskLine(7, "again"));
+  try {
+    tdb.add(dup);
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Cannot add task because the uuid '" + u(7) + "' is not unique.", error);
+  }
+  EXPECT_TRUE(tdb.getAllNew().empty());
+  Task fresh(taskLine(8, "x"));
+  tdb.add(fresh);
+  EXPECT_THROW(tdb.add(fresh), std::string);
+  EXPECT_EQ(1u, tdb.getAllNew().size());
+}
+
+TEST_F(TDBTest, AddGivesATaskWithoutUuidAFreshOne) {
+  tdb.lock(true);
+  Task fresh;
+  fresh.set("description", "x");
+  tdb.add(fresh);
+  const std::string id = tdb.getAllNew()[0].get("uuid");
+  EXPECT_EQ(36u, id.size());
+}
+
+class TwoLocationsTest : public TDBTest {
+ protected:
+  void SetUp() override {
+    TDBTest::SetUp();
+    writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "completed"));
+    writeTextFile(second.file("pending.data"), taskLine(3, "c") + taskLine(4, "d", "deleted"));
+    tdb.location(second.path());
+  }
+  ScopedTempDir second;
+};
+
+TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task changed = tasks[0];
+  changed.set("description", "A");
+  tdb.update(changed);
+  tdb.commit();
+  tdb.unlock();
+  EXPECT_EQ(changed.composeF4() + taskLine(2, "b", "completed"),
+            readTextFile(file("pending.data")));
+  tdb.lock(true);
+  tasks.clear();
+  EXPECT_EQ(4, tdb.loadPending(tasks, none));
+}
+
+TEST_F(TwoLocationsTest, ChangeToAnotherDirectorysTaskIsRefused) {
+  const std::string first = readTextFile(file("pending.data"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task changed = tasks[2];
+  changed.set("description", "C");
+  tdb.update(changed);
+  try {
+    tdb.commit();
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_NE(std::string::npos, error.find("'" + second.path() + "'")) << error;
+  }
+  tdb.unlock();
+  EXPECT_EQ(first, readTextFile(file("pending.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+}
+
+TEST_F(TwoLocationsTest, GcMovesOnlyTheFirstDirectorysTasks) {
+  EXPECT_EQ(2, tdb.gc());
+  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(taskLine(2, "b", "completed"), readTextFile(file("completed.data")));
+  EXPECT_EQ(taskLine(3, "c") + taskLine(4, "d", "deleted"),
+            readTextFile(second.file("pending.data")));
+  EXPECT_EQ(0, tdb.gc());
+}
+
+// ---- Garbage collection ----
+
+TEST_F(TDBTest, GcMovesClosedTasksAndWakesWaitingOnes) {
+  writeTextFile(file("pending.data"),
+                taskLine(1, "done", "completed") + taskLine(2, "gone", "deleted") +
+                    taskLine(3, "sleepy", "waiting", {{"wait", "1000"}}) + taskLine(4, "p") +
+                    taskLine(5, "later", "waiting", {{"wait", "4000000000"}}));
+  EXPECT_EQ(5, tdb.gc());
+  EXPECT_TRUE(hasDebug("gc 5 tasks"));
+  EXPECT_EQ(taskLine(3, "sleepy") + taskLine(4, "p") +
+                taskLine(5, "later", "waiting", {{"wait", "4000000000"}}),
+            readTextFile(file("pending.data")));
+  EXPECT_EQ(taskLine(1, "done", "completed") + taskLine(2, "gone", "deleted"),
+            readTextFile(file("completed.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+  // gc leaves the database unlocked.
+  tdb.lock(true);
+}
+
+TEST_F(TDBTest, GcDropsDanglingDependenciesOnlyInMemory) {
+  const std::string text = taskLine(1, "a", "pending", {{"depends", u(2) + "," + u(9)}}) +
+                           taskLine(2, "b");
+  writeTextFile(file("pending.data"), text);
+  EXPECT_EQ(0, tdb.gc());
+  EXPECT_TRUE(hasDebug("GC: Removed dangling dependency " + u(9) + " from " + u(1)));
+  EXPECT_FALSE(hasDebug("GC: Removed dangling dependency " + u(2) + " from " + u(1)));
+  EXPECT_EQ(u(2), tdb.getAllPending()[0].get("depends"));
+  EXPECT_EQ(text, readTextFile(file("pending.data")));
+  EXPECT_TRUE(hasDebug("gc 0 tasks"));
+}
+
+TEST_F(TDBTest, GcRefusesQueuedChanges) {
+  Task t(taskLine(1, "a"));
+  tdb.add(t);
+  EXPECT_THROW(tdb.gc(), std::string);
+}
+
+// ---- Undo ----
+
+class UndoTest : public TDBTest {
+ protected:
+  std::string runUndo(const std::string& answer) {
+    tdb.lock(true);
+    std::string out = withInput(answer, [&] { tdb.undo(); });
+    tdb.unlock();
+    return out;
+  }
+  static std::string block(const std::string& time, const std::string& before,
+                           const std::string& after) {
+    return "time " + time + "\n" + (before.empty() ? "" : "old " + before) + "new " + after +
+           "---\n";
+  }
+};
+
+TEST_F(UndoTest, TakesBackTheCreationOfATask) {
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("undo.data"), block("1200000000", "", taskLine(1, "a")));
+  std::string out = runUndo("yes\n");
+  EXPECT_NE(std::string::npos, out.find("Task removed.\n"));
+  EXPECT_EQ("", readTextFile(file("pending.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+}
+
+TEST_F(UndoTest, RevertsAChangeAndDropsExactlyTheLastBlock) {
+  const std::string first = block("1200000000", "", taskLine(1, "a"));
+  writeTextFile(file("pending.data"), taskLine(2, "other") + taskLine(1, "A"));
+  writeTextFile(file("undo.data"), first + block("1200000100", taskLine(1, "a"), taskLine(1, "A")));
+  std::string out = runUndo("y\n");
+  EXPECT_NE(std::string::npos, out.find("Modified task reverted.\n"));
+  EXPECT_EQ(taskLine(2, "other") + taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(first, readTextFile(file("undo.data")));
+}
+
+TEST_F(UndoTest, MovesACompletedTaskBackToPending) {
+  writeTextFile(file("completed.data"), taskLine(1, "a", "completed"));
+  writeTextFile(file("undo.data"),
+                block("1200000100", taskLine(1, "a"), taskLine(1, "a", "completed")));
+  std::string out = runUndo("y\n");
+  EXPECT_NE(std::string::npos, out.find("Modified task reverted.\nUndo complete.\n"));
+  EXPECT_EQ("", readTextFile(file("completed.data")));
+  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ("", readTextFile(file("undo.data")));
+}
+
+TEST_F(UndoTest, DeclineChangesNothing) {
+  const std::string log = block("1200000100", taskLine(1, "a"), taskLine(1, "A"));
+  writeTextFile(file("pending.data"), taskLine(1, "A"));
+  writeTextFile(file("undo.data"), log);
+  context.config.set("undo.style", "neither");
+  std::string out = runUndo("n\n");
+  EXPECT_EQ(0u, out.find("The undo command is not reversible."));
+  EXPECT_NE(std::string::npos, out.find("No changes made.\n"));
+  EXPECT_EQ(taskLine(1, "A"), readTextFile(file("pending.data")));
+  EXPECT_EQ(log, readTextFile(file("undo.data")));
+}
+
+TEST_F(UndoTest, RefusesEmptyMalformedAndUnknown) {
+  struct {
+    std::string log;
+    std::string error;  // "" when the undo reports instead of throwing
+  } cases[] = {
+      {"time 1\n---\n", "There are no recorded transactions to undo."},
+      {"time 1\nold [x:\"y\"]\n---\n", "malformed"},
+      {"junk\nnew " + taskLine(1, "a") + "---\n", "malformed"},
+      {"time 1\nnew [description:\"a\"]\n---\n", "Cannot locate UUID in task to undo."},
+      {block("1", "", taskLine(5, "e")), ""},
+  };
+  for (const auto& c : cases) {
+    writeTextFile(file("pending.data"), taskLine(1, "a"));
+    writeTextFile(file("undo.data"), c.log);
+    std::string out;
+    try {
+      out = runUndo("y\n");
+      EXPECT_EQ("", c.error) << c.log;
+      EXPECT_NE(std::string::npos,
+                out.find("Task with UUID " + u(5) + " not found in data.\nNo undo possible.\n"))
+          << out;
+    } catch (const std::string& error) {
+      tdb.unlock();
+      EXPECT_FALSE(c.error.empty()) << error;
+      EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+    }
+    EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data"))) << c.log;
+    EXPECT_EQ(c.log, readTextFile(file("undo.data"))) << c.log;
+  }
+}
+
+TEST_F(UndoTest, DiffViewShowsChangedAttributesAndUuid) {
+  context.config.set("undo.style", "diff");
+  context.config.set("dateformat", "m/d/Y");
+  writeTextFile(file("pending.data"), taskLine(1, "a", "pending", {{"project", "home"}}));
+  writeTextFile(file("undo.data"),
+                block("1200000100", taskLine(1, "a"), taskLine(1, "a", "pending", {{"project", "home"}})));
+  std::string out = runUndo("n\n");
+  EXPECT_NE(std::string::npos, out.find("--- previous state")) << out;
+  EXPECT_NE(std::string::npos, out.find("-project:")) << out;
+  EXPECT_NE(std::string::npos, out.find("+project:  home")) << out;
+  EXPECT_NE(std::string::npos, out.find("+uuid:")) << out;
+  EXPECT_EQ(std::string::npos, out.find("-description:")) << out;
+}
+
+TEST_F(UndoTest, SideViewShowsPriorAndCurrentValues) {
+  context.config.set("undo.style", "side");
+  context.config.set("dateformat", "m/d/Y");
+  ScopedTZ tz("UTC");
+  writeTextFile(file("pending.data"), taskLine(1, "after"));
+  writeTextFile(file("undo.data"), block("1200000100", taskLine(1, "before"), taskLine(1, "after")));
+  std::string out = runUndo("n\n");
+  EXPECT_NE(std::string::npos, out.find("The last modification was made 1/10/2008")) << out;
+  EXPECT_NE(std::string::npos, out.find("Prior Values")) << out;
+  EXPECT_NE(std::string::npos, out.find("before")) << out;
+  EXPECT_NE(std::string::npos, out.find("after")) << out;
+}
+
+// ---- Merge ----
+
+class MergeTest : public TDBTest {
+ protected:
+  std::string runMerge(const std::string& remote) {
+    writeTextFile(file("remote.data"), remote);
+    tdb.lock(true);
+    std::string out;
+    try {
+      out = withInput("", [&] { tdb.merge(file("remote.data")); });
+    } catch (...) {
+      tdb.unlock();
+      throw;
+    }
+    tdb.unlock();
+    return out;
+  }
+  static std::string block(const std::string& time, const std::string& before,
+                           const std::string& after) {
+    return "time " + time + "\n" + (before.empty() ? "" : "old " + before) + "new " + after +
+           "---\n";
+  }
+};
+
+TEST_F(MergeTest, IdenticalLogsAreUpToDate) {
+  const std::string log = block("100", "", taskLine(1, "a"));
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("undo.data"), log);
+  try {
+    runMerge(log);
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Database is already up-to-date.", error);
+  }
+  EXPECT_EQ(log, readTextFile(file("undo.data")));
+}
+
+TEST_F(MergeTest, RemoteExtensionIsAppended) {
+  const std::string log = block("100", "", taskLine(1, "a"));
+  const std::string change = block("200", taskLine(1, "a"), taskLine(1, "A"));
+  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("undo.data"), log);
+  std::string out = runMerge(log + change);
+  EXPECT_NE(std::string::npos,
+            out.find("No changes were made on the local database. Appending changes...\n"
+                     "Running redo routine...\n"
+                     "Modifying            " +
+                     u(1)))
+      << out;
+  EXPECT_EQ(taskLine(1, "A"), readTextFile(file("pending.data")));
+  EXPECT_EQ(log + change, readTextFile(file("undo.data")));
+}
+
+TEST_F(MergeTest, LaterRemoteChangeWins) {
+  const std::string log = block("100", "", taskLine(1, "a"));
+  const std::string mine = block("200", taskLine(1, "a"), taskLine(1, "local"));
+  const std::string theirs = block("300", taskLine(1, "a"), taskLine(1, "remote"));
+  writeTextFile(file("pending.data"), taskLine(1, "local"));
+  writeTextFile(file("undo.data"), log + mine);
+  std::string out = runMerge(log + theirs);
+  EXPECT_NE(std::string::npos, out.find("Applying remote changes for uuid   " + u(1))) << out;
+  EXPECT_EQ(taskLine(1, "remote"), readTextFile(file("pending.data")));
+  EXPECT_EQ(log + mine + block("300", taskLine(1, "local"), taskLine(1, "remote")),
+            readTextFile(file("undo.data")));
+}
+
+TEST_F(MergeTest, LaterLocalChangeWins) {
+  const std::string log = block("100", "", taskLine(1, "a"));
+  const std::string mine = block("300", taskLine(1, "a"), taskLine(1, "local"));
+  writeTextFile(file("pending.data"), taskLine(1, "local"));
+  writeTextFile(file("undo.data"), log + mine);
+  std::string out = runMerge(log + block("200", taskLine(1, "a"), taskLine(1, "remote")));
+  EXPECT_NE(std::string::npos, out.find("Rejecting remote changes for uuid  " + u(1))) << out;
+  EXPECT_NE(std::string::npos, out.find("Nothing to be done.\n")) << out;
+  EXPECT_EQ(taskLine(1, "local"), readTextFile(file("pending.data")));
+  EXPECT_EQ(log + mine, readTextFile(file("undo.data")));
+}
+
+// Both logs hold "time 200" and then part: that block is no shared history.
+TEST_F(MergeTest, SharedTimeLineDoesNotDangle) {
+  const std::string log = block("100", "", taskLine(1, "a"));
+  const std::string mine = block("200", "", taskLine(2, "local new"));
+  const std::string theirs = block("200", "", taskLine(3, "remote new"));
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "local new"));
+  writeTextFile(file("undo.data"), log + mine);
+  std::string out = runMerge(log + theirs);
+  EXPECT_NE(std::string::npos, out.find("Skipping the new local task        " + u(2))) << out;
+  EXPECT_NE(std::string::npos, out.find("Adding the new remote task         " + u(3))) << out;
+  EXPECT_EQ(taskLine(1, "a") + taskLine(2, "local new") + taskLine(3, "remote new"),
+            readTextFile(file("pending.data")));
+  // Every block of the merged log is whole.
+  std::vector<std::string> merged = lines(file("undo.data"));
+  std::vector<Taskmod> mods;
+  TDB::readTaskmods(merged, 0, mods);
+  EXPECT_EQ(log + mine, readTextFile(file("undo.data")));
+  for (size_t i = 1; i < merged.size(); ++i)
+    if (merged[i].compare(0, 5, "time ") == 0) {
+      EXPECT_EQ("---", merged[i - 1]) << i;
+    }
+}
+
+TEST_F(MergeTest, DuplicatesMissingAndMovesBetweenFiles) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "pending",
+                                                                  {{"depends", u(4)}}));
+  writeTextFile(file("undo.data"), "");
+  std::string out = runMerge(block("100", "", taskLine(1, "a")) +
+                             block("110", taskLine(2, "b"), taskLine(2, "b", "completed")) +
+                             block("120", taskLine(4, "x"), taskLine(4, "y")));
+  EXPECT_NE(std::string::npos, out.find("Not adding duplicate " + u(1))) << out;
+  EXPECT_NE(std::string::npos, out.find("Missing              " + u(4))) << out;
+  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(taskLine(2, "b", "completed"), readTextFile(file("completed.data")));
+}
+
+TEST_F(MergeTest, RefusesUnreadableShortAndBadLogs) {
+  writeTextFile(file("undo.data"), "");
+  EXPECT_THROW(runMerge("time 1\n---\n"), std::string);
+  try {
+    tdb.lock(true);
+    tdb.merge(file("nothing-here"));
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Could not read '" + file("nothing-here") + "'.", error);
+  }
+  tdb.unlock();
+  try {
+    runMerge("time x1\nnew " + taskLine(1, "a") + "---\n");
+    FAIL();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Failed to convert \"x1\" to integer: 0.", error);
+  }
+  EXPECT_EQ("", readTextFile(file("pending.data")));
+}
+
+}  // namespace

@@ -1,13 +1,24 @@
 #include "DatabaseLock.h"
 
-// Placeholder bodies until the context holds the database.
-DatabaseLock::DatabaseLock() { mHeld = true; }
+#include "Context.h"
+
+extern Context context;
+
+DatabaseLock::DatabaseLock() {
+  context.tdb.lock(context.config.getBoolean("locking"));
+  mHeld = true;
+}
 
 DatabaseLock::~DatabaseLock() { unlock(); }
 
 int DatabaseLock::commit() {
+  int written = context.tdb.commit();
   unlock();
-  return 0;
+  return written;
 }
 
-void DatabaseLock::unlock() { mHeld = false; }
+void DatabaseLock::unlock() {
+  if (!mHeld) return;
+  mHeld = false;
+  context.tdb.unlock();
+}

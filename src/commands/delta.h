@@ -5,6 +5,8 @@
 #ifndef PLOVIK_DELTA_H
 #define PLOVIK_DELTA_H
 
+#include <string>
+
 class Task;
 
 // The description words replace, are appended to, or are prepended to the
@@ -23,6 +25,11 @@ int deltaTags(Task& task);
 // emptied); "depends" adds IDs and removes negative ones.  Returns the
 // number of attributes handled.  Dependency failures are thrown.
 int deltaAttributes(Task& task);
+
+// Reads a comma-separated list of task IDs: each leading integer n adds a
+// dependency on task n, a negative one removes the dependency on task -n.
+// The failures of Task::addDependency and Task::removeDependency are thrown.
+void applyDependencies(Task& task, const std::string& list);
 
 // Applies the substitution to the description and the annotations; always
 // 1.  The loop guard's failure is thrown.

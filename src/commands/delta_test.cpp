@@ -1,0 +1,104 @@
+#include "delta.h"
+
+#include <gtest/gtest.h>
+
+#include "Filter.h"
+#include "Subst.h"
+#include "Task.h"
+#include "commandtest.h"
+
+namespace {
+
+class DeltaTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    line("");
+  }
+
+  static Task described(const std::string& description) {
+    Task task;
+    task.set("description", description);
+    task.setStatus(Task::pending);
+    return task;
+  }
+};
+
+TEST_F(DeltaTest, DescriptionRoutinesNeedDescriptionWords) {
+  Task task = described("walk");
+  EXPECT_EQ(0, deltaDescription(task));
+  EXPECT_EQ(0, deltaAppend(task));
+  EXPECT_EQ(0, deltaPrepend(task));
+  EXPECT_EQ("walk", task.get("description"));
+
+  words("the dog");
+  EXPECT_EQ(1, deltaAppend(task));
+  EXPECT_EQ("walk the dog", task.get("description"));
+  EXPECT_EQ(1, deltaPrepend(task));
+  EXPECT_EQ("the dog walk the dog", task.get("description"));
+  EXPECT_EQ(1, deltaDescription(task));
+  EXPECT_EQ("the dog", task.get("description"));
+
+  Task empty = described("");
+  deltaAppend(empty);
+  EXPECT_EQ(" the dog", empty.get("description"));
+}
+
+TEST_F(DeltaTest, EveryTagWordCountsWhetherOrNotItChangesAnything) {
+  Task task = described("x");
+  task.addTag("home");
+  plusTag("home");
+  plusTag("new");
+  minusTag("absent");
+  minusTag("home");
+  EXPECT_EQ(4, deltaTags(task));
+  EXPECT_EQ("new", task.get("tags"));
+}
+
+TEST_F(DeltaTest, AttributesAreCopiedAndEmptyValuesRemove) {
+  Task task = described("x");
+  task.set("project", "old");
+  task.set("priority", "H");
+  words("ignored here");
+  attribute("project", "");
+  attribute("priority", "L");
+  attribute("due.before", "1700000000");
+  EXPECT_EQ(3, deltaAttributes(task));
+  EXPECT_FALSE(task.has("project"));
+  EXPECT_EQ("L", task.get("priority"));
+  EXPECT_EQ("1700000000", task.get("due.before"));
+  EXPECT_EQ("x", task.get("description"));
+}
+
+TEST_F(DeltaTest, WaitSetsTheStatusEitherWay) {
+  Task completed = described("x");
+  completed.setStatus(Task::completed);
+  attribute("wait", "1800000000");
+  deltaAttributes(completed);
+  EXPECT_EQ(Task::waiting, completed.getStatus());
+
+  line("");
+  attribute("wait", "");
+  deltaAttributes(completed);
+  EXPECT_FALSE(completed.has("wait"));
+  EXPECT_EQ(Task::pending, completed.getStatus());
+}
+
+TEST_F(DeltaTest, SubstitutionReachesDescriptionAndAnnotations) {
+  Task task = described("buy milk");
+  task.set("annotation_1700000000", "milk from the farm");
+
+  Task unchanged = task;
+  EXPECT_EQ(1, deltaSubstitutions(unchanged));
+  EXPECT_EQ(task, unchanged);
+  Task bare;
+  deltaSubstitutions(bare);
+  EXPECT_TRUE(bare.empty());
+
+  context.subst.parse("/milk/tea/g");
+  deltaSubstitutions(task);
+  EXPECT_EQ("buy tea", task.get("description"));
+  EXPECT_EQ("tea from the farm", task.get("annotation_1700000000"));
+}
+
+}  // namespace

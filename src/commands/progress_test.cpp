@@ -1,0 +1,164 @@
+#include "progress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Filter.h"
+#include "Task.h"
+#include "commandtest.h"
+
+namespace {
+
+class ProgressTest : public CommandTest {
+ protected:
+  static Task withProject(int n, const std::string& project, Task::status status) {
+    Task task;
+    task.set("uuid", uuidOf(n));
+    task.set("description", "t" + std::to_string(n));
+    task.set("entry", "1700000000");
+    task.set("project", project);
+    task.setStatus(status);
+    return task;
+  }
+
+  // The counting as stated: load every task, count it with the task's own
+  // uuid skipped, then count the queued new and changed tasks again.
+  static std::string reference(const Task& task, bool scope) {
+    const std::string project = task.get("project");
+    if (project.empty()) return "";
+    std::vector<Task> all;
+    Filter none;
+    context.tdb.load(all, none);
+    int left = 0, done = 0;
+    auto count = [&](const std::vector<Task>& list, const std::string& skip) {
+      for (const auto& t : list) {
+        if (t.get("project") != project || t.get("uuid") == skip) continue;
+        if (t.getStatus() == Task::pending || t.getStatus() == Task::waiting) ++left;
+        if (t.getStatus() == Task::completed) ++done;
+      }
+    };
+    count(all, task.get("uuid"));
+    count(context.tdb.getAllNew(), "nope");
+    count(context.tdb.getAllModified(), "nope");
+    std::ostringstream out;
+    if (scope) out << "The scope of project '" << project << "' has changed.  ";
+    out << "Project '" << project << "' ";
+    if (done + left)
+      out << "is " << done * 100 / (done + left) << "% complete (" << left << " of "
+          << done + left << " tasks remaining).\n";
+    else
+      out << "has no remaining or completed tasks.\n";
+    return out.str();
+  }
+};
+
+TEST_F(ProgressTest, NoProjectGivesNothingAndReadsNoFile) {
+  // A pending file that cannot be read would throw if it were loaded.
+  storePending("[this is no task line\n");
+  context.tdb.lock(false);
+  EXPECT_EQ("", onProjectChange(Task(), true));
+  EXPECT_EQ("", onProjectChange(Task(), Task()));
+}
+
+TEST_F(ProgressTest, CountsDoneAndLeftOnOneLine) {
+  storePending(taskLine(1, "a", "project:\"home\"") + taskLine(2, "w", "project:\"home\"", "waiting") +
+               taskLine(3, "d", "project:\"home\"", "deleted") +
+               taskLine(4, "r", "project:\"home\"", "recurring") +
+               taskLine(5, "other", "project:\"Home\""));
+  storeCompleted(taskLine(6, "c1", "project:\"home\"", "completed") +
+                 taskLine(7, "c2", "project:\"home\"", "completed"));
+  context.tdb.lock(false);
+
+  // The task itself: its stored version is skipped, the queued one counts.
+  Task done = withProject(1, "home", Task::completed);
+  context.tdb.update(done);
+  EXPECT_EQ(
+      "The scope of project 'home' has changed.  "
+      "Project 'home' is 75% complete (1 of 4 tasks remaining).\n",
+      onProjectChange(done, true));
+  EXPECT_EQ("Project 'home' is 75% complete (1 of 4 tasks remaining).\n",
+            onProjectChange(done, false));
+}
+
+TEST_F(ProgressTest, TwoThirdsTruncates) {
+  storeCompleted(taskLine(1, "c1", "project:\"p\"", "completed") +
+                 taskLine(2, "c2", "project:\"p\"", "completed"));
+  context.tdb.lock(false);
+  Task added = withProject(3, "p", Task::pending);
+  context.tdb.add(added);
+  EXPECT_EQ("Project 'p' is 66% complete (1 of 3 tasks remaining).\n",
+            onProjectChange(added, false));
+}
+
+TEST_F(ProgressTest, AProjectWithoutCountedTasksNeedsNoDivision) {
+  storePending(taskLine(1, "gone", "project:\"p\""));
+  context.tdb.lock(false);
+  Task gone = withProject(1, "p", Task::deleted);
+  context.tdb.update(gone);
+  EXPECT_EQ(
+      "The scope of project 'p' has changed.  Project 'p' has no remaining or completed tasks.\n",
+      onProjectChange(gone, true));
+}
+
+TEST_F(ProgressTest, BeforeAndAfterGiveBothProjects) {
+  storePending(taskLine(1, "a", "project:\"old\"") + taskLine(2, "b", "project:\"old\""));
+  context.tdb.lock(false);
+  Task before = withProject(1, "old", Task::pending);
+  Task after = withProject(1, "new", Task::pending);
+  context.tdb.update(after);
+  EXPECT_EQ(
+      "The scope of project 'old' has changed.  "
+      "Project 'old' is 0% complete (1 of 1 tasks remaining).\n"
+      "The scope of project 'new' has changed.  "
+      "Project 'new' is 0% complete (1 of 1 tasks remaining).\n",
+      onProjectChange(before, after));
+}
+
+// The second new task of a project counts the first one twice: once among
+// the loaded tasks and once among the queued ones.
+TEST_F(ProgressTest, ASecondQueuedTaskCountsTheFirstTwice) {
+  context.tdb.lock(false);
+  Task first = withProject(1, "p", Task::pending);
+  Task second = withProject(2, "p", Task::pending);
+  context.tdb.add(first);
+  EXPECT_EQ("Project 'p' is 0% complete (1 of 1 tasks remaining).\n",
+            onProjectChange(first, false));
+  context.tdb.add(second);
+  EXPECT_EQ("Project 'p' is 0% complete (3 of 3 tasks remaining).\n",
+            onProjectChange(second, false));
+}
+
+// One run's counter, fed as a command feeds it, gives the texts of the
+// counting from scratch after every queued change.
+TEST_F(ProgressTest, ARunCounterMatchesCountingAfresh) {
+  std::string lines;
+  for (int n = 1; n <= 12; ++n)
+    lines += taskLine(n, "t", "project:\"p" + std::to_string(n % 3) + "\"",
+                      n % 4 == 0 ? "waiting" : "pending");
+  storePending(lines);
+  storeCompleted(taskLine(20, "c", "project:\"p1\"", "completed"));
+  context.tdb.lock(false);
+
+  ProjectProgress progress;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string project = "p" + std::to_string(n % 3);
+    Task before = withProject(n, project, Task::pending);
+    Task after = withProject(n, n % 2 ? project : "p" + std::to_string((n + 1) % 3),
+                             n % 5 ? Task::completed : Task::deleted);
+    context.tdb.update(after);
+    EXPECT_EQ(reference(before, true) + reference(after, true), progress.message(before, after))
+        << n;
+    Task copy = withProject(100 + n, project, Task::pending);
+    context.tdb.add(copy);
+    EXPECT_EQ(reference(copy, n % 2 == 0), progress.message(copy, n % 2 == 0)) << n;
+  }
+}
+
+TEST_F(ProgressTest, AnUnreadableLineReachesTheCaller) {
+  storePending("[this is no task line\n");
+  context.tdb.lock(false);
+  EXPECT_THROW(onProjectChange(withProject(1, "p", Task::pending), true), std::string);
+}
+
+}  // namespace

@@ -1,18 +1,398 @@
+// Implementation details: a period text is read once per template into a
+// Step (months, calendar days, or seconds), and the template's dates are
+// produced by applying it repeatedly.  Due states of many dates at one
+// moment share one DueClock, whose local-time work is done once.
 #include "recur.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+
 #include "Context.h"
+#include "Duration.h"
+#include "Filter.h"
 #include "Task.h"
+#include "text.h"
+#include "util.h"
 
 extern Context context;
 
-void handleRecurrence() {}
+namespace {
 
-bool generateDueDates(Task&, std::vector<Date>&) { return true; }
+const time_t kDay = 86400;
 
-Date getNextRecurrence(Date& current, std::string&) { return current; }
+// Stored time stamps are decimal epoch seconds.  time_t holds dates past
+// 2038; a corrupt value far beyond any calendar is held to about 34,000
+// years either way of 1970, where localtime still works.
+time_t epochOf(const std::string& text) {
+  const long long kLimit = 1LL << 40;
+  long long epoch = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<time_t>(std::max(-kLimit, std::min(kLimit, epoch)));
+}
 
-void updateRecurrenceMask(std::vector<Task>&, Task&) {}
+const std::string& valueOf(const Task& task, const std::string& name) {
+  static const std::string empty;
+  auto it = task.find(name);
+  return it == task.end() ? empty : it->second.value();
+}
 
-int getDueState(const std::string&) { return dueNone; }
+// One step of a recurrence.  A month count larger than this is refused (it
+// would be thousands of years and overflows the month arithmetic).
+const long kMaxMonths = 12L * 10000;
 
-bool nag(Task&) { return false; }
+struct Step {
+  enum Kind { none, months, weekdays, biannual, annual, days, seconds };
+  Kind kind = none;
+  long count = 0;
+};
+
+// A count of months read from the front of "<n>m" or "<n>q".
+Step monthStep(const std::string& period, long factor) {
+  long n = std::strtol(period.substr(0, period.size() - 1).c_str(), nullptr, 10);
+  Step step;
+  if (n > 0 && n <= kMaxMonths / factor) {
+    step.kind = Step::months;
+    step.count = n * factor;
+  }
+  return step;
+}
+
+Step parseStep(const std::string& period) {
+  Step step;
+  const bool digitFirst = !period.empty() && std::isdigit(static_cast<unsigned char>(period[0]));
+  const char last = period.empty() ? '\0' : period.back();
+
+  if (period == "monthly") {
+    step.kind = Step::months;
+    step.count = 1;
+  } else if (period == "weekdays") {
+    step.kind = Step::weekdays;
+  } else if (digitFirst && last == 'm') {
+    step = monthStep(period, 1);
+  } else if (period == "quarterly") {
+    step.kind = Step::months;
+    step.count = 3;
+  } else if (digitFirst && last == 'q') {
+    step = monthStep(period, 3);
+  } else if (period == "semiannual") {
+    step.kind = Step::months;
+    step.count = 6;
+  } else if (period == "bimonthly") {
+    step.kind = Step::months;
+    step.count = 2;
+  } else if (period == "biannual" || period == "biyearly") {
+    step.kind = Step::biannual;
+  } else if (period == "annual" || period == "yearly") {
+    step.kind = Step::annual;
+  } else {
+    time_t span = 0;
+    try {
+      span = static_cast<time_t>(Duration(period));
+    } catch (const std::string&) {
+      // A period the parser refuses does not advance.
+    }
+    if (span > 0) {
+      // Whole days move by calendar days, so that the time of day survives
+      // a daylight-saving change; shorter spans add seconds.
+      step.kind = span % kDay == 0 ? Step::days : Step::seconds;
+      step.count = span % kDay == 0 ? static_cast<long>(span / kDay) : static_cast<long>(span);
+    }
+  }
+  return step;
+}
+
+// `count` calendar days after `from`, at the same local time of day.
+Date addDays(const Date& from, long count) {
+  return Date(from.month(), from.day() + static_cast<int>(count), from.year(), from.hour(),
+              from.minute(), from.second());
+}
+
+Date nextDate(const Date& current, const Step& step) {
+  int m, d, y;
+  current.toMDY(m, d, y);
+
+  switch (step.kind) {
+    case Step::months: {
+      long total = (m - 1) + step.count;
+      y += static_cast<int>(total / 12);
+      m = static_cast<int>(total % 12) + 1;
+      while (d > 1 && !Date::valid(m, d, y)) --d;
+      return Date(m, d, y);
+    }
+    case Step::weekdays: {
+      int dow = current.dayOfWeek();
+      return addDays(current, dow == 5 ? 3 : dow == 6 ? 2 : 1);
+    }
+    case Step::biannual:
+      return Date(m, d, y + 2);
+    case Step::annual:
+      if (m == 2 && d == 29) d = 28;
+      return Date(m, d, y + 1);
+    case Step::days:
+      return step.count > 366L * 10000 ? current : addDays(current, step.count);
+    case Step::seconds:
+      return current + static_cast<time_t>(step.count);
+    case Step::none:
+      break;
+  }
+  return current;
+}
+
+char maskCharacter(Task::status status) {
+  switch (status) {
+    case Task::pending: return '-';
+    case Task::completed: return '+';
+    case Task::deleted: return 'X';
+    case Task::waiting: return 'W';
+    default: return '?';
+  }
+}
+
+// The dates of one template, `limit` and `now` read once by the caller.
+bool dueDates(const Task& parent, std::vector<Date>& allDue, int limit, const Date& now) {
+  const Step step = parseStep(valueOf(parent, "recur"));
+  const std::string& untilText = valueOf(parent, "until");
+  const bool hasUntil = !untilText.empty();
+  const Date end(epochOf(untilText));
+
+  Date current(epochOf(valueOf(parent, "due")));
+  const std::size_t first = allDue.size();
+  int counter = 0;
+  while (true) {
+    allDue.push_back(current);
+
+    if (hasUntil && current > end) {
+      const std::string& mask = valueOf(parent, "mask");
+      return !(allDue.size() - first == mask.size() && mask.find('-') == std::string::npos);
+    }
+
+    if (current > now) ++counter;
+    if (counter >= limit) return true;
+
+    // A step that does not move the date later would repeat it for ever.
+    Date next = nextDate(current, step);
+    if (!(next > current)) return true;
+    current = next;
+  }
+}
+
+// An index beyond this is no instance of ours: the mask is not padded to it.
+const unsigned long kMaxMaskIndex = 1UL << 20;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Due dates.
+
+Date getNextRecurrence(Date& current, std::string& period) {
+  return nextDate(current, parseStep(period));
+}
+
+bool generateDueDates(Task& parent, std::vector<Date>& allDue) {
+  return dueDates(parent, allDue, context.config.getInteger("recurrence.limit"), Date());
+}
+
+void handleRecurrence() {
+  std::vector<Task> tasks;
+  Filter filter;
+  context.tdb.loadPending(tasks, filter);
+
+  const int limit = context.config.getInteger("recurrence.limit");
+  const Date now;
+  // New instances take the working-set IDs that the next load gives them.
+  int nextId = static_cast<int>(tasks.size()) + 1;
+
+  for (auto& parent : tasks) {
+    if (parent.getStatus() != Task::recurring) continue;
+
+    std::vector<Date> due;
+    if (!dueDates(parent, due, limit, now)) {
+      std::cout << "Task " << parent.get("uuid") << " (" << trim(parent.get("description"))
+                << ") has past its 'until' date, and has been deleted.\n";
+      parent.set("end", now.toEpochString());
+      parent.setStatus(Task::deleted);
+      context.tdb.update(parent);
+      continue;
+    }
+
+    std::string mask = parent.get("mask");
+    bool changed = false;
+    for (std::size_t i = mask.size(); i < due.size(); ++i) {
+      mask += '-';
+      changed = true;
+
+      Task child(parent);
+      child.set("uuid", uuid());
+      child.setStatus(Task::pending);
+      child.set("parent", parent.get("uuid"));
+      child.set("due", due[i].toEpochString());
+      child.set("imask", std::to_string(i));
+      child.remove("mask");
+      child.id = nextId++;
+      context.tdb.add(child);
+    }
+
+    if (changed) {
+      parent.set("mask", mask);
+      context.tdb.update(parent);
+    }
+  }
+}
+
+void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
+  const std::string& parent = valueOf(task, "parent");
+  if (parent.empty()) return;
+
+  auto it = std::find_if(all.begin(), all.end(),
+                         [&](const Task& t) { return valueOf(t, "uuid") == parent; });
+  if (it == all.end()) return;
+
+  // A negative or absurd index (a damaged line) would pad the mask with
+  // billions of characters; such an instance is not recorded.
+  long index = std::strtol(valueOf(task, "imask").c_str(), nullptr, 10);
+  if (index < 0 || static_cast<unsigned long>(index) > kMaxMaskIndex) return;
+  const std::size_t i = static_cast<std::size_t>(index);
+
+  std::string mask = it->get("mask");
+  const char c = maskCharacter(task.getStatus());
+  if (i < mask.size()) {
+    mask[i] = c;
+  } else {
+    // Keep what is recorded; positions nobody reported stay unknown.
+    mask.append(i - mask.size(), '?');
+    mask += c;
+  }
+  it->set("mask", mask);
+  context.tdb.update(*it);
+}
+
+// ---------------------------------------------------------------------------
+// Due state.
+
+namespace {
+
+// The local-time work behind the due states of one moment and one `due`
+// window, done once and reused while neither changes.
+struct DueClock {
+  time_t now = 0;
+  int days = 0;
+  std::string zone;
+  bool valid = false;
+
+  time_t tomorrow = 0;   // local midnight that starts the next day
+  time_t windowEnd = 0;  // local midnight `days` days after today
+
+  int state(time_t due) const {
+    if (due < now) return dueOverdue;
+    if (due < tomorrow) return dueToday;
+    if (days == 0) return dueSoon;
+    return due < windowEnd ? dueSoon : dueNone;
+  }
+};
+
+const DueClock& clockFor(time_t now, int days) {
+  static DueClock clock;
+  const char* tz = getenv("TZ");
+  const std::string zone = tz ? tz : "";
+  if (!clock.valid || clock.now != now || clock.days != days || clock.zone != zone) {
+    int m, d, y;
+    Date(now).toMDY(m, d, y);
+    clock.now = now;
+    clock.days = days;
+    clock.zone = zone;
+    clock.tomorrow = Date(m, d + 1, y).toEpoch();
+    // The window counts calendar days, so that a daylight-saving change
+    // inside it does not move its end off midnight.
+    const int kMaxDays = 366 * 10000;
+    clock.windowEnd = days >= -kMaxDays && days <= kMaxDays
+                          ? Date(m, d + days, y).toEpoch()
+                          : Date(m, d, y).toEpoch() + static_cast<time_t>(days) * kDay;
+    clock.valid = true;
+  }
+  return clock;
+}
+
+}  // namespace
+
+int getDueState(const std::string& due) {
+  if (due.empty()) return dueNone;
+  // `due` is read on every call: the calendar narrows it during a command.
+  return clockFor(Date().toEpoch(), context.config.getInteger("due")).state(epochOf(due));
+}
+
+// ---------------------------------------------------------------------------
+// Nagging.
+
+bool nag(Task& task) {
+  if (task.hasTag("nonag")) return false;
+  const std::string text = context.config.get("nag");
+  if (text.empty()) return false;
+
+  // The pending tasks are read once per lock; later calls look at them in
+  // place instead of copying them.
+  if (context.tdb.getAllPending().empty()) {
+    std::vector<Task> loaded;
+    Filter filter;
+    context.tdb.loadPending(loaded, filter);
+  }
+  const std::vector<Task>& stored = context.tdb.getAllPending();
+  const std::vector<Task>& queued = context.tdb.getAllNew();
+
+  const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
+  auto overdue = [&](const Task& t) {
+    const std::string& due = valueOf(t, "due");
+    return !due.empty() && clock.state(epochOf(due)) == dueOverdue;
+  };
+  auto priorityOf = [](const Task& t) {
+    const std::string& p = valueOf(t, "priority");
+    return p.empty() ? ' ' : p[0];
+  };
+
+  bool ownFound = false;
+  bool ownOverdue = false;
+  char ownPriority = ' ';
+  int overdueOthers = 0, high = 0, medium = 0, low = 0;
+
+  // Queued new tasks take the IDs after the stored ones, as a load gives
+  // them.
+  auto visit = [&](const Task& t, int id) {
+    if (id == task.id) {
+      if (!ownFound) {
+        ownFound = true;
+        ownOverdue = overdue(t);
+        ownPriority = priorityOf(t);
+      }
+      return;
+    }
+    if (t.getStatus() != Task::pending) return;
+    if (overdue(t)) ++overdueOthers;
+    switch (priorityOf(t)) {
+      case 'H': ++high; break;
+      case 'M': ++medium; break;
+      case 'L': ++low; break;
+      default: break;
+    }
+  };
+  for (const auto& t : stored) visit(t, t.id);
+  int nextId = static_cast<int>(stored.size()) + 1;
+  for (const auto& t : queued) visit(t, nextId++);
+
+  // A task that is in no list speaks for itself.
+  if (!ownFound) {
+    ownOverdue = overdue(task);
+    ownPriority = priorityOf(task);
+  }
+
+  if (ownOverdue) return false;
+  if (overdueOthers == 0) {
+    if (ownPriority == 'H') return false;
+    if (ownPriority == 'M' && high == 0) return false;
+    if (ownPriority == 'L' && high == 0 && medium == 0) return false;
+    if (ownPriority == ' ' && high == 0 && medium == 0 && low == 0) return false;
+  }
+
+  context.footnote(text);
+  return true;
+}

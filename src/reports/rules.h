@@ -16,7 +16,8 @@ class Color;
 class Task;
 
 // Rebuilds the rules from every setting whose key begins "color." and from
-// `rule.precedence.color`.  Throws the colour parser's message for a value
+// `rule.precedence.color`; the project and keyword rules take their case
+// rule from `search.case.sensitive` as it is now.  Throws the colour parser's message for a value
 // with an unknown colour word; the rules then stay empty.
 void initializeColorRules();
 

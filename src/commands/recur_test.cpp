@@ -1,0 +1,566 @@
+#include "recur.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Context.h"
+#include "Duration.h"
+#include "Filter.h"
+#include "Task.h"
+#include "testutil.h"
+
+extern Context context;
+
+namespace {
+
+std::string at(const Date& date) { return date.toString("M/D/Y H:N"); }
+
+Date local(int m, int d, int y, int hr = 0, int mi = 0) { return Date(m, d, y, hr, mi, 0); }
+
+std::string epoch(const Date& date) { return date.toEpochString(); }
+
+class Recurrence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.config.clear();
+    context.config.setDefaults();
+    context.config.set("data.location", dir.path());
+    context.config.set("color", "off");
+    context.footnotes.clear();
+    context.tdb.clear();
+    context.tdb.location(dir.path());
+  }
+
+  void TearDown() override {
+    context.tdb.unlock();
+    Date::setNow(0);
+  }
+
+  // Writes the pending file and locks the database over it.
+  void store(const std::vector<Task>& tasks) {
+    std::string text;
+    for (const auto& task : tasks) text += task.composeF4();
+    writeTextFile(dir.file("pending.data"), text);
+    context.tdb.lock(false);
+  }
+
+  std::vector<Task> loadPending() {
+    std::vector<Task> tasks;
+    Filter none;
+    context.tdb.loadPending(tasks, none);
+    return tasks;
+  }
+
+  // The pass, its commit, and a fresh read of the pending file.
+  std::vector<Task> runPass(std::string* notices = nullptr) {
+    testing::internal::CaptureStdout();
+    handleRecurrence();
+    std::string out = testing::internal::GetCapturedStdout();
+    if (notices) *notices = out;
+    context.tdb.commit();
+    context.tdb.unlock();
+    context.tdb.lock(false);
+    return loadPending();
+  }
+
+  static Task templateTask(const std::string& uuid, const Date& due, const std::string& recur) {
+    Task t;
+    t.set("uuid", uuid);
+    t.set("status", "recurring");
+    t.set("description", "water the plants");
+    t.set("entry", "1262304000");
+    t.set("due", epoch(due));
+    t.set("recur", recur);
+    t.set("project", "home");
+    return t;
+  }
+
+  ScopedTZ tz{"America/New_York"};
+  ScopedTempDir dir;
+};
+
+// ---------------------------------------------------------------------------
+// getNextRecurrence
+
+TEST_F(Recurrence, NextDateForEveryPeriodRule) {
+  struct Case {
+    Date from;
+    const char* period;
+    const char* next;
+  };
+  const Case cases[] = {
+      // monthly: the day is lowered to fit the month; December carries.
+      {local(1, 31, 2010), "monthly", "02/28/2010 00:00"},
+      {local(1, 31, 2012), "monthly", "02/29/2012 00:00"},
+      {local(12, 15, 2010, 9, 30), "monthly", "01/15/2011 00:00"},
+      // weekdays: Friday, Saturday and Sunday all lead to Monday, at the
+      // same time of day.
+      {local(1, 8, 2010, 14, 30), "weekdays", "01/11/2010 14:30"},
+      {local(1, 9, 2010), "weekdays", "01/11/2010 00:00"},
+      {local(1, 10, 2010), "weekdays", "01/11/2010 00:00"},
+      {local(1, 6, 2010), "weekdays", "01/07/2010 00:00"},
+      // <n>m counts months, not minutes; each twelve carry into the year.
+      {local(11, 30, 2010), "3m", "02/28/2011 00:00"},
+      {local(1, 15, 2010), "14m", "03/15/2011 00:00"},
+      {local(3, 31, 2010), "24m", "03/31/2012 00:00"},
+      {local(11, 30, 2010), "quarterly", "02/28/2011 00:00"},
+      {local(1, 31, 2010), "2q", "07/31/2010 00:00"},
+      {local(3, 31, 2010), "5q", "06/30/2011 00:00"},
+      {local(8, 31, 2010), "semiannual", "02/28/2011 00:00"},
+      {local(12, 31, 2010), "bimonthly", "02/28/2011 00:00"},
+      // biannual is two years, and 29 February is not clamped.
+      {local(2, 29, 2012), "biannual", "03/01/2014 00:00"},
+      {local(5, 5, 2010), "biyearly", "05/05/2012 00:00"},
+      {local(2, 29, 2012), "annual", "02/28/2013 00:00"},
+      {local(7, 4, 2010, 8, 0), "yearly", "07/04/2011 00:00"},
+      // Anything else is a duration; whole days keep the time of day.
+      {local(1, 1, 2010, 10, 0), "weekly", "01/08/2010 10:00"},
+      {local(1, 1, 2010), "2d", "01/03/2010 00:00"},
+      {local(1, 1, 2010, 10, 0), "12h", "01/01/2010 22:00"},
+      {local(1, 1, 2010), "-2d", "01/03/2010 00:00"},
+      // "2mo" is no month count (it ends in 'o'): the parser reads it.
+      {local(1, 1, 2010), "2mo", at(local(1, 1, 2010) + static_cast<time_t>(Duration("2mo"))).c_str()},
+  };
+  for (const auto& c : cases) {
+    Date from = c.from;
+    std::string period = c.period;
+    EXPECT_EQ(c.next, at(getNextRecurrence(from, period))) << c.period << " from " << at(c.from);
+  }
+}
+
+TEST_F(Recurrence, PeriodsThatDoNotAdvanceReturnTheSameDay) {
+  for (const char* text : {"0m", "0q", "1-", "fortnightish", "", "0d", "99999999999999m"}) {
+    Date from = local(3, 10, 2010);
+    std::string period = text;
+    EXPECT_EQ(at(from), at(getNextRecurrence(from, period))) << text;
+  }
+}
+
+TEST_F(Recurrence, CalendarStepsKeepLocalMidnightAcrossDaylightSaving) {
+  // New York leaves daylight-saving time on 7 November 2010: that day has
+  // 25 hours, so adding 86,400 seconds would land on 23:00 of the same day.
+  struct Case {
+    Date from;
+    const char* period;
+    const char* next;
+  };
+  const Case cases[] = {
+      {local(11, 5, 2010), "weekdays", "11/08/2010 00:00"},
+      {local(11, 7, 2010), "daily", "11/08/2010 00:00"},
+      {local(11, 1, 2010), "weekly", "11/08/2010 00:00"},
+      {local(3, 13, 2010), "daily", "03/14/2010 00:00"},
+  };
+  for (const auto& c : cases) {
+    Date from = c.from;
+    std::string period = c.period;
+    EXPECT_EQ(c.next, at(getNextRecurrence(from, period))) << c.period;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// generateDueDates
+
+std::vector<std::string> datesOf(Task& parent) {
+  std::vector<Date> due;
+  generateDueDates(parent, due);
+  std::vector<std::string> out;
+  for (const auto& d : due) out.push_back(d.toString("M/D/Y"));
+  return out;
+}
+
+TEST_F(Recurrence, DueDatesReachTheFirstDateAfterNow) {
+  Date::setNow(local(5, 15, 2010, 12, 0).toEpoch());
+
+  Task tomorrow = templateTask("t", local(5, 16, 2010), "daily");
+  EXPECT_EQ((std::vector<std::string>{"05/16/2010"}), datesOf(tomorrow));
+
+  // Monthly on the 31st: February lowers the day, and later months keep it.
+  Task monthly = templateTask("m", local(1, 31, 2010), "monthly");
+  EXPECT_EQ((std::vector<std::string>{"01/31/2010", "02/28/2010", "03/28/2010", "04/28/2010",
+                                      "05/28/2010"}),
+            datesOf(monthly));
+
+  Task weekdays = templateTask("w", local(5, 13, 2010), "weekdays");  // a Thursday
+  EXPECT_EQ((std::vector<std::string>{"05/13/2010", "05/14/2010", "05/17/2010"}),
+            datesOf(weekdays));
+
+  // recurrence.limit counts the dates later than now; 0 keeps the due alone.
+  context.config.set("recurrence.limit", 3);
+  EXPECT_EQ((std::vector<std::string>{"05/16/2010", "05/17/2010", "05/18/2010"}),
+            datesOf(tomorrow));
+  context.config.set("recurrence.limit", 0);
+  EXPECT_EQ((std::vector<std::string>{"01/31/2010"}), datesOf(monthly));
+}
+
+TEST_F(Recurrence, UntilEndsTheListOneDatePastIt) {
+  Date::setNow(local(3, 1, 2010).toEpoch());
+  Task weekly = templateTask("w", local(1, 1, 2010), "weekly");
+  weekly.set("until", epoch(local(1, 20, 2010)));
+  EXPECT_EQ((std::vector<std::string>{"01/01/2010", "01/08/2010", "01/15/2010", "01/22/2010"}),
+            datesOf(weekly));
+
+  // False only when every listed date has an instance and none is pending.
+  struct Case {
+    const char* mask;
+    bool live;
+  };
+  for (const Case& c : {Case{"++X+", false}, Case{"++W+", false}, Case{"++-+", true},
+                        Case{"+++", true}, Case{"", true}}) {
+    weekly.set("mask", c.mask);
+    std::vector<Date> due;
+    EXPECT_EQ(c.live, generateDueDates(weekly, due)) << c.mask;
+  }
+
+  // An until before the due date still lists the due itself.
+  Task early = templateTask("e", local(2, 1, 2010), "weekly");
+  early.set("until", epoch(local(1, 1, 2010)));
+  EXPECT_EQ((std::vector<std::string>{"02/01/2010"}), datesOf(early));
+}
+
+TEST_F(Recurrence, PeriodsThatDoNotAdvanceEndTheList) {
+  // Due a year ago, no until: a period that never moves the date would
+  // otherwise repeat it without end.
+  Date::setNow(local(6, 1, 2011).toEpoch());
+  for (const char* period : {"0m", "0q", "1-", "nonsense", "", "0 days"}) {
+    Task t = templateTask("z", local(6, 1, 2010, 15, 0), period);
+    EXPECT_EQ((std::vector<std::string>{"06/01/2010"}), datesOf(t)) << period;
+    t.set("until", epoch(local(1, 1, 2012)));
+    EXPECT_EQ((std::vector<std::string>{"06/01/2010"}), datesOf(t)) << period;
+  }
+}
+
+TEST_F(Recurrence, MissingDueStartsAtTheEpoch) {
+  Date::setNow(1000);
+  Task t = templateTask("x", Date(0), "yearly");
+  t.remove("due");
+  std::vector<Date> due;
+  generateDueDates(t, due);
+  ASSERT_EQ(2u, due.size());
+  EXPECT_EQ(0, due[0].toEpoch());
+}
+
+// ---------------------------------------------------------------------------
+// The recurrence pass
+
+TEST_F(Recurrence, PassAddsOneInstancePerMissingDate) {
+  Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
+  Task parent = templateTask("11111111-1111-1111-1111-111111111111", local(2, 1, 2010), "monthly");
+  parent.set("until", epoch(local(12, 31, 2010)));
+  Task other;
+  other.set("uuid", "22222222-2222-2222-2222-222222222222");
+  other.set("status", "pending");
+  other.set("description", "unrelated");
+  store({other, parent});
+
+  std::string notices;
+  std::vector<Task> tasks = runPass(&notices);
+  EXPECT_EQ("", notices);
+  ASSERT_EQ(6u, tasks.size());
+  EXPECT_EQ("----", tasks[1].get("mask"));
+  EXPECT_EQ(parent.get("uuid"), context.tdb.uuid(2));
+
+  const char* dates[] = {"02/01/2010", "03/01/2010", "04/01/2010", "05/01/2010"};
+  for (int i = 0; i < 4; ++i) {
+    const Task& child = tasks[2 + i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(3 + i, child.id);
+    EXPECT_EQ("pending", child.get("status"));
+    EXPECT_EQ(parent.get("uuid"), child.get("parent"));
+    EXPECT_EQ(std::to_string(i), child.get("imask"));
+    EXPECT_EQ(dates[i], Date(std::stoll(child.get("due"))).toString("M/D/Y"));
+    EXPECT_FALSE(child.has("mask"));
+    EXPECT_EQ(36u, child.get("uuid").size());
+    EXPECT_NE(parent.get("uuid"), child.get("uuid"));
+    for (const char* kept : {"description", "entry", "until", "recur", "project"})
+      EXPECT_EQ(parent.get(kept), child.get(kept)) << kept;
+  }
+
+  // A second pass finds every date covered.
+  EXPECT_EQ(6u, runPass().size());
+}
+
+TEST_F(Recurrence, PassSkipsIndicesTheMaskAlreadyHolds) {
+  Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
+  Task parent = templateTask("p", local(2, 1, 2010), "monthly");
+  parent.set("mask", "+X");
+  store({parent});
+
+  std::vector<Task> tasks = runPass();
+  ASSERT_EQ(3u, tasks.size());
+  EXPECT_EQ("+X--", tasks[0].get("mask"));
+  EXPECT_EQ("2", tasks[1].get("imask"));
+  EXPECT_EQ("3", tasks[2].get("imask"));
+}
+
+TEST_F(Recurrence, PassDeletesAFinishedTemplatePastItsUntil) {
+  Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
+  Task parent = templateTask("33333333-3333-3333-3333-333333333333", local(2, 1, 2010), "weekly");
+  parent.set("description", "  weekly review ");
+  parent.set("until", epoch(local(1, 1, 2010)));
+  parent.set("mask", "+");
+  store({parent});
+
+  std::string notices;
+  runPass(&notices);
+  EXPECT_EQ(
+      "Task 33333333-3333-3333-3333-333333333333 (weekly review) has past its 'until' date, and "
+      "has been deleted.\n",
+      notices);
+
+  std::vector<Task> tasks = loadPending();
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_EQ("deleted", tasks[0].get("status"));
+  EXPECT_EQ(std::to_string(Date().toEpoch()), tasks[0].get("end"));
+}
+
+TEST_F(Recurrence, PassEndsForPeriodsThatDoNotAdvance) {
+  Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
+  store({templateTask("a", local(1, 1, 2010, 9, 0), "0m"),
+         templateTask("b", local(1, 1, 2010), "1-")});
+  std::vector<Task> tasks = runPass();
+  ASSERT_EQ(4u, tasks.size());
+  EXPECT_EQ("-", tasks[0].get("mask"));
+  EXPECT_EQ("-", tasks[1].get("mask"));
+}
+
+// ---------------------------------------------------------------------------
+// updateRecurrenceMask
+
+TEST_F(Recurrence, MaskRecordsTheInstanceStatus) {
+  struct Case {
+    const char* mask;
+    const char* imask;
+    const char* status;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"---", "2", "completed", "--+"},
+      {"---", "0", "deleted", "X--"},
+      {"+--", "1", "waiting", "+W-"},
+      {"+X+", "1", "pending", "+-+"},
+      {"---", "1", "recurring", "-?-"},
+      // A shorter mask keeps what it holds and pads up to the index.
+      {"-", "2", "completed", "-?+"},
+      {"", "0", "completed", "+"},
+      {"", "3", "deleted", "???X"},
+      // An index that is no number is 0.
+      {"--", "two", "completed", "+-"},
+  };
+  store({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.imask + " " + c.status);
+    Task parent = templateTask("p", local(1, 1, 2010), "daily");
+    parent.set("mask", c.mask);
+    Task sibling = templateTask("q", local(1, 1, 2010), "daily");
+    std::vector<Task> all{sibling, parent};
+
+    Task child;
+    child.set("parent", "p");
+    child.set("imask", c.imask);
+    child.set("status", c.status);
+    const std::size_t queued = context.tdb.getAllModified().size();
+    updateRecurrenceMask(all, child);
+
+    EXPECT_EQ(c.after, all[1].get("mask"));
+    EXPECT_EQ("", all[0].get("mask"));
+    ASSERT_EQ(queued + 1, context.tdb.getAllModified().size());
+    EXPECT_EQ(c.after, context.tdb.getAllModified().back().get("mask"));
+  }
+}
+
+TEST_F(Recurrence, MaskLeavesUnrelatedOrDamagedInstancesAlone) {
+  store({});
+  Task parent = templateTask("p", local(1, 1, 2010), "daily");
+  parent.set("mask", "--");
+  std::vector<Task> all{parent};
+
+  Task orphan;
+  orphan.set("status", "completed");
+  orphan.set("imask", "0");
+  Task stranger = orphan;
+  stranger.set("parent", "nobody");
+  Task negative = orphan;
+  negative.set("parent", "p");
+  negative.set("imask", "-1");
+  Task huge = negative;
+  huge.set("imask", "4000000000");
+
+  for (Task* t : {&orphan, &stranger, &negative, &huge}) updateRecurrenceMask(all, *t);
+  EXPECT_EQ("--", all[0].get("mask"));
+  EXPECT_TRUE(context.tdb.getAllModified().empty());
+}
+
+TEST_F(Recurrence, TemplateOutlivesItsPendingInstances) {
+  // Instance 0 is pending and the mask holds only its "-"; instance 2 is
+  // completed.  Recording it must not lose the "-", or the template would
+  // be deleted while instance 0 is still open.
+  Date::setNow(local(4, 15, 2010).toEpoch());
+  Task parent = templateTask("p", local(1, 1, 2010), "monthly");
+  parent.set("until", epoch(local(2, 15, 2010)));
+  parent.set("mask", "-");
+  std::vector<Task> all{parent};
+  store({});
+
+  Task done;
+  done.set("parent", "p");
+  done.set("imask", "2");
+  done.set("status", "completed");
+  updateRecurrenceMask(all, done);
+
+  std::vector<Date> due;
+  EXPECT_TRUE(generateDueDates(all[0], due));
+  all[0].set("mask", "+++");
+  EXPECT_FALSE(generateDueDates(all[0], due = {}));
+}
+
+// ---------------------------------------------------------------------------
+// getDueState
+
+TEST_F(Recurrence, DueStateAroundMidnightAndTheWindow) {
+  const Date now = local(3, 10, 2010, 23, 30);
+  Date::setNow(now.toEpoch());
+  struct Case {
+    std::string due;
+    int days;
+    int state;
+  };
+  const Case cases[] = {
+      {"", 7, 0},
+      {epoch(now - 60), 7, 3},
+      {epoch(now), 7, 2},
+      {epoch(local(3, 10, 2010, 23, 59)), 7, 2},
+      {epoch(local(3, 11, 2010)), 7, 1},
+      // The window ends at local midnight seven days on, although daylight-
+      // saving time starts inside it.
+      {epoch(local(3, 16, 2010, 23, 59)), 7, 1},
+      {epoch(local(3, 17, 2010)), 7, 0},
+      {epoch(local(3, 20, 2010)), 7, 0},
+      {epoch(local(3, 20, 2010)), 0, 1},
+      {epoch(local(12, 31, 2030)), 0, 1},
+      {epoch(local(3, 11, 2010)), 1, 0},
+      // A window wider than 2^31 seconds does not wrap.
+      {epoch(local(3, 20, 2010)), 30000, 1},
+      // Text that is no number reads as the epoch, long overdue.
+      {"soon", 7, 3},
+  };
+  for (const auto& c : cases) {
+    context.config.set("due", c.days);
+    EXPECT_EQ(c.state, getDueState(c.due)) << c.due << " with due " << c.days;
+  }
+}
+
+TEST_F(Recurrence, DueStateFollowsLocalDaysOnDaylightSavingChanges) {
+  // 7 November 2010 is 25 hours long in New York, 14 March 23 hours.
+  struct Case {
+    Date now;
+    Date due;
+    int state;
+  };
+  const Case cases[] = {
+      {local(11, 7, 2010, 0, 30), local(11, 7, 2010, 23, 30), 2},
+      {local(11, 7, 2010, 0, 30), local(11, 8, 2010, 0, 10), 1},
+      {local(3, 14, 2010, 0, 30), local(3, 14, 2010, 23, 30), 2},
+      {local(3, 14, 2010, 0, 30), local(3, 15, 2010, 0, 0), 1},
+  };
+  for (const auto& c : cases) {
+    Date::setNow(c.now.toEpoch());
+    EXPECT_EQ(c.state, getDueState(epoch(c.due))) << at(c.now) << " " << at(c.due);
+  }
+}
+
+TEST_F(Recurrence, DueStateReadsTheWindowOnEveryCall) {
+  // The calendar widens the window in the middle of a command.
+  Date::setNow(local(3, 10, 2010, 12, 0).toEpoch());
+  const std::string later = epoch(local(3, 25, 2010));
+  EXPECT_EQ(0, getDueState(later));
+  context.config.set("due", 0);
+  EXPECT_EQ(1, getDueState(later));
+}
+
+// ---------------------------------------------------------------------------
+// nag
+
+struct Other {
+  const char* priority;
+  int dueInDays;  // 0: no due date; negative: overdue
+  const char* status;
+};
+
+TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
+  Date::setNow(local(3, 10, 2010, 12, 0).toEpoch());
+  struct Case {
+    const char* own;
+    int ownDue;
+    std::vector<Other> others;
+    bool nags;
+  };
+  const std::vector<Case> cases = {
+      {"L", 0, {{"M", 0, "pending"}}, true},
+      {"L", 0, {{"L", 0, "pending"}}, false},
+      {"M", 0, {{"H", 0, "pending"}}, true},
+      {"M", 0, {{"M", 0, "pending"}, {"L", 0, "pending"}}, false},
+      {"H", 0, {{"H", 0, "pending"}}, false},
+      {"", 0, {{"L", 0, "pending"}}, true},
+      {"", 0, {{"", 0, "pending"}}, false},
+      // Another overdue task always draws the nag, unless the own one is
+      // overdue too.
+      {"H", 0, {{"", -2, "pending"}}, true},
+      {"H", 3, {{"", -2, "pending"}}, true},
+      {"L", -1, {{"H", -2, "pending"}}, false},
+      // Only pending tasks count.
+      {"L", 0, {{"H", -2, "completed"}, {"H", 0, "waiting"}, {"H", 0, "recurring"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("own ") + c.own + " due " + std::to_string(c.ownDue));
+    std::vector<Task> tasks;
+    auto make = [&](const char* priority, int dueInDays, const char* status) {
+      Task t;
+      t.set("uuid", "u" + std::to_string(tasks.size()));
+      t.set("description", "task");
+      t.set("status", status);
+      if (*priority) t.set("priority", priority);
+      if (dueInDays) t.set("due", epoch(local(3, 10 + dueInDays, 2010)));
+      tasks.push_back(t);
+    };
+    make(c.own, c.ownDue, "pending");
+    for (const auto& o : c.others) make(o.priority, o.dueInDays, o.status);
+    store(tasks);
+
+    Task own = loadPending()[0];
+    context.footnotes.clear();
+    EXPECT_EQ(c.nags, nag(own));
+    EXPECT_EQ(c.nags ? std::vector<std::string>{"You have higher priority tasks."}
+                     : std::vector<std::string>{},
+              context.footnotes);
+    context.tdb.unlock();
+  }
+}
+
+TEST_F(Recurrence, NagIsSilencedByTagAndSetting) {
+  Date::setNow(local(3, 10, 2010, 12, 0).toEpoch());
+  Task own;
+  own.set("uuid", "a");
+  own.set("status", "pending");
+  own.set("description", "low");
+  own.set("priority", "L");
+  Task urgent = own;
+  urgent.set("uuid", "b");
+  urgent.set("priority", "H");
+  store({own, urgent});
+
+  Task first = loadPending()[0];
+  first.set("tags", "home,nonag");
+  EXPECT_FALSE(nag(first));
+  first.set("tags", "home");
+  context.config.set("nag", "");
+  EXPECT_FALSE(nag(first));
+  EXPECT_TRUE(context.footnotes.empty());
+
+  context.config.set("nag", "Do the important one.");
+  EXPECT_TRUE(nag(first));
+  EXPECT_EQ(std::vector<std::string>{"Do the important one."}, context.footnotes);
+}
+
+}  // namespace

@@ -196,6 +196,10 @@ void TDB::clear() {
   mLock = true;
   mAllOpenAndLocked = false;
   mId = 1;
+  forgetTasks();
+}
+
+void TDB::forgetTasks() {
   mPending.clear();
   mPendingOrigin.clear();
   mNew.clear();
@@ -222,13 +226,7 @@ void TDB::lock(bool lockFile) {
   unlock();
 
   mLock = lockFile;
-  mPending.clear();
-  mPendingOrigin.clear();
-  mNew.clear();
-  mCompleted.clear();
-  mModified.clear();
-  mPendingLoaded = false;
-  mCompletedLoaded = false;
+  forgetTasks();
 
   try {
     for (auto& location : mLocations) {

@@ -132,6 +132,8 @@ class TDB {
  private:
   struct Change;
 
+  // Empties the task lists and queues; the ID maps are kept.
+  void forgetTasks();
   void openLocation(Location& location);
   void closeLocation(Location& location);
   bool lockDescriptor(int& fd, const std::string& file);

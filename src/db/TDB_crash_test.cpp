@@ -72,9 +72,9 @@ std::string withoutTimes(const std::string& log) {
   return out;
 }
 
-// Opens and closes the data files once, as the next command would: this
+// Locks, loads every task and unlocks, as the next command would: this
 // finishes or discards whatever a killed process left behind.
-void nextCommand(const std::string& dir) {
+std::vector<Task> nextCommand(const std::string& dir) {
   context.config.set("data.location", dir);
   TDB tdb;
   tdb.location(dir);
@@ -83,6 +83,13 @@ void nextCommand(const std::string& dir) {
   Filter none;
   tdb.load(tasks, none);
   tdb.unlock();
+  return tasks;
+}
+
+std::map<std::string, int> countByUuid(const std::vector<Task>& tasks) {
+  std::map<std::string, int> seen;
+  for (const auto& task : tasks) ++seen[task.get("uuid")];
+  return seen;
 }
 
 void lockRetrying(TDB& tdb) {
@@ -351,16 +358,9 @@ TEST_F(CrashTest, NoCommittedTaskIsLostOrDuplicated) {
       if (id.size() == 36) committed.insert(id);
 
     // The next command works, and finds every task exactly once.
-    context.config.set("data.location", dir.path());
-    TDB tdb;
-    tdb.location(dir.path());
-    tdb.lock(true);
     std::vector<Task> tasks;
-    Filter none;
-    ASSERT_NO_THROW(tdb.load(tasks, none)) << "run " << run;
-    tdb.unlock();
-    std::map<std::string, int> seen;
-    for (const auto& task : tasks) ++seen[task.get("uuid")];
+    ASSERT_NO_THROW(tasks = nextCommand(dir.path())) << "run " << run;
+    const std::map<std::string, int> seen = countByUuid(tasks);
     for (const auto& [uuid, count] : seen) EXPECT_EQ(1, count) << uuid << " run " << run;
     for (const auto& uuid : committed) EXPECT_EQ(1u, seen.count(uuid)) << uuid << " run " << run;
   }
@@ -434,16 +434,7 @@ TEST(ConcurrencyTest, EveryTaskOnceAndOneUndoBlockPerChange) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  context.config.set("data.location", dir.path());
-  TDB tdb;
-  tdb.location(dir.path());
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  Filter none;
-  tdb.load(tasks, none);
-  tdb.unlock();
-  std::map<std::string, int> seen;
-  for (const auto& task : tasks) ++seen[task.get("uuid")];
+  std::map<std::string, int> seen = countByUuid(nextCommand(dir.path()));
   EXPECT_EQ(static_cast<size_t>(kChildren * kRounds), seen.size());
   for (int c = 0; c < kChildren; ++c)
     for (int r = 0; r < kRounds; ++r) EXPECT_EQ(1, seen[u(1000 * (c + 1) + r)]) << c << " " << r;

@@ -616,6 +616,12 @@ TEST_F(TDBTest, GcRefusesQueuedChanges) {
 
 // ---- Undo ----
 
+// One undo-log block; `before` empty for a block that creates its task.
+std::string block(const std::string& time, const std::string& before, const std::string& after) {
+  return "time " + time + "\n" + (before.empty() ? "" : "old " + before) + "new " + after +
+         "---\n";
+}
+
 class UndoTest : public TDBTest {
  protected:
   std::string runUndo(const std::string& answer) {
@@ -623,11 +629,6 @@ class UndoTest : public TDBTest {
     std::string out = withInput(answer, [&] { tdb.undo(); });
     tdb.unlock();
     return out;
-  }
-  static std::string block(const std::string& time, const std::string& before,
-                           const std::string& after) {
-    return "time " + time + "\n" + (before.empty() ? "" : "old " + before) + "new " + after +
-           "---\n";
   }
 };
 
@@ -747,11 +748,6 @@ class MergeTest : public TDBTest {
     }
     tdb.unlock();
     return out;
-  }
-  static std::string block(const std::string& time, const std::string& before,
-                           const std::string& after) {
-    return "time " + time + "\n" + (before.empty() ? "" : "old " + before) + "new " + after +
-           "---\n";
   }
 };
 

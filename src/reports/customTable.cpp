@@ -91,12 +91,44 @@ bool colorOn() {
   return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
 }
 
-// Fills one column.  Returns false for a task that gets no cell.
+// The value of an attribute without a copy; "" when absent.
+const std::string& valueOf(const Task& task, const std::string& name) {
+  static const std::string none;
+  auto it = task.find(name);
+  return it == task.end() ? none : it->second.value();
+}
+
+// The attribute a column shows or measures, if any.
+const char* attributeOf(Kind kind) {
+  switch (kind) {
+    case Kind::uuid: return "uuid";
+    case Kind::project: return "project";
+    case Kind::priority:
+    case Kind::priorityLong: return "priority";
+    case Kind::entry:
+    case Kind::age:
+    case Kind::ageCompact: return "entry";
+    case Kind::start:
+    case Kind::active: return "start";
+    case Kind::end: return "end";
+    case Kind::wait: return "wait";
+    case Kind::due:
+    case Kind::countdown:
+    case Kind::countdownCompact: return "due";
+    case Kind::recur:
+    case Kind::recurrenceIndicator: return "recur";
+    case Kind::descriptionOnly: return "description";
+    default: return "";
+  }
+}
+
+// Makes the cells of one column.  cell() returns false for a task that gets
+// no cell in the column.
 class CellMaker {
  public:
   CellMaker(const ColumnSpec& spec, const std::string& report)
-      : mSpec(spec), mDescription(report) {
-    switch (spec.kind) {
+      : mKind(spec.kind), mAttribute(attributeOf(spec.kind)), mDescription(report) {
+    switch (mKind) {
       case Kind::entry:
       case Kind::start:
       case Kind::end:
@@ -129,69 +161,59 @@ class CellMaker {
   }
 
   bool cell(Task& task, std::string& text) {
-    switch (mSpec.kind) {
+    const std::string& value = valueOf(task, mAttribute);
+    switch (mKind) {
       case Kind::id:
         text = task.id ? std::to_string(task.id) : "-";
         return true;
       case Kind::uuid:
-        text = task.get("uuid");
-        return true;
       case Kind::project:
-        text = task.get("project");
-        return true;
       case Kind::priority:
-        text = task.get("priority");
+      case Kind::descriptionOnly:
+        text = value;
         return true;
       case Kind::priorityLong:
-        text = task.get("priority");
-        if (text == "H")
-          text = "High";
-        else if (text == "M")
-          text = "Medium";
-        else if (text == "L")
-          text = "Low";
+        text = value == "H" ? "High" : value == "M" ? "Medium" : value == "L" ? "Low" : value;
         return true;
       case Kind::entry:
-        return date(task, "entry", text);
       case Kind::start:
-        return date(task, "start", text);
       case Kind::end:
-        return date(task, "end", text);
       case Kind::wait:
-        return date(task, "wait", text);
+        if (value.empty()) return false;
+        text = Date(storedEpoch(value)).toString(mFormat);
+        return true;
       case Kind::due:
         text = getDueDate(task, mFormat);
         return true;
       case Kind::countdown:
       case Kind::countdownCompact:
-        return span(task, "due", mSpec.kind == Kind::countdownCompact, text);
       case Kind::age:
-      case Kind::ageCompact:
-        return span(task, "entry", mSpec.kind == Kind::ageCompact, text);
+      case Kind::ageCompact: {
+        if (value.empty()) return false;
+        Duration span(mNow - storedEpoch(value));
+        const bool compact = mKind == Kind::countdownCompact || mKind == Kind::ageCompact;
+        text = compact ? span.formatCompact() : span.format();
+        return true;
+      }
       case Kind::active:
+      case Kind::recurrenceIndicator:
         text = mIndicator;
-        return task.has("start");
+        return task.has(mAttribute);
+      case Kind::tagIndicator:
+        text = mIndicator;
+        return task.getTagCount() > 0;
       case Kind::tags: {
         std::vector<std::string> tags;
         task.getTags(tags);
         join(text, " ", tags);
         return true;
       }
-      case Kind::descriptionOnly:
-        text = task.get("description");
-        return true;
       case Kind::description:
         text = mDescription.format(task);
         return true;
       case Kind::recur:
-        text = task.get("recur");
-        return !text.empty();
-      case Kind::recurrenceIndicator:
-        text = mIndicator;
-        return task.has("recur");
-      case Kind::tagIndicator:
-        text = mIndicator;
-        return task.getTagCount() > 0;
+        text = value;
+        return !value.empty();
       case Kind::depends: {
         std::vector<int> ids;
         task.getDependencies(ids);
@@ -203,22 +225,8 @@ class CellMaker {
   }
 
  private:
-  bool date(const Task& task, const char* name, std::string& text) {
-    text = task.get(name);
-    if (text.empty()) return false;
-    text = Date(storedEpoch(text)).toString(mFormat);
-    return true;
-  }
-
-  bool span(const Task& task, const char* name, bool compact, std::string& text) {
-    text = task.get(name);
-    if (text.empty()) return false;
-    Duration d(mNow - storedEpoch(text));
-    text = compact ? d.formatCompact() : d.format();
-    return true;
-  }
-
-  const ColumnSpec& mSpec;
+  const Kind mKind;
+  const std::string mAttribute;
   std::string mFormat;
   std::string mIndicator;
   time_t mNow = 0;

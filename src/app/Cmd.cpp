@@ -111,6 +111,12 @@ bool Cmd::isReadOnlyCommand() {
 
 bool Cmd::isWriteCommand() { return isOneOf(command, kWriteWords); }
 
+std::string Cmd::englishWord(const std::string& command) {
+  for (const auto& word : kWords)
+    if (command == context.stringtable.get(word.number, word.english)) return word.english;
+  return command;
+}
+
 void Cmd::load() {
   if (!commands.empty()) return;
 

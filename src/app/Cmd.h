@@ -41,6 +41,10 @@ class Cmd {
   bool isReadOnlyCommand();
   bool isWriteCommand();
 
+  // The English word of a command word that a strings file replaced, so
+  // that dispatch finds its function; any other text as it is.
+  static std::string englishWord(const std::string& command);
+
   std::string command;
 
  private:

@@ -7,6 +7,8 @@
 // falls through to the custom reports and then to the short usage.
 #include "Context.h"
 #include "Timer.h"
+#include "command.h"
+#include "custom.h"
 #include "report.h"
 
 extern Context context;
@@ -37,21 +39,21 @@ const Command kCommands[] = {
     // {"summary", handleReportSummary},
     // {"calendar", handleReportCalendar},
     // {"timesheet", handleReportTimesheet},
-    // {"add", handleAdd},
-    // {"log", handleLog},
-    // {"append", handleAppend},
-    // {"prepend", handlePrepend},
-    // {"annotate", handleAnnotate},
-    // {"denotate", handleDenotate},
-    // {"done", handleDone},
-    // {"delete", handleDelete},
-    // {"start", handleStart},
-    // {"stop", handleStop},
+    {"add", handleAdd},
+    {"log", handleLog},
+    {"append", handleAppend},
+    {"prepend", handlePrepend},
+    {"annotate", handleAnnotate},
+    {"denotate", handleDenotate},
+    {"done", handleDone},
+    {"delete", handleDelete},
+    {"start", handleStart},
+    {"stop", handleStop},
     // {"export.csv", handleExportCSV},
     // {"export.ical", handleExportiCal},
     // {"export.yaml", handleExportYAML},
     // {"import", handleImport},
-    // {"duplicate", handleDuplicate},
+    {"duplicate", handleDuplicate},
     // {"edit", handleEdit},
     // {"shell", [](std::string&) { handleShell(); return 0; }},
     // {"undo", [](std::string&) { handleUndo(); return 0; }},
@@ -73,14 +75,12 @@ int usage(std::string& out) {
   return status;
 }
 
-// A modification of the tasks given by ID (no command word).
-// Wire: return handleModify(out);
-int modifyTasks(std::string& out) { return usage(out); }
-
 // A custom report, after garbage collection (none while the shadow file is
 // produced: that run only reads).
-// Wire: if (!context.inShadow) context.tdb.gc(); return handleCustomReport(name, out);
-int runCustomReport(const std::string& /*name*/, std::string& out) { return usage(out); }
+int runCustomReport(const std::string& name, std::string& out) {
+  if (!context.inShadow) context.tdb.gc();
+  return handleCustomReport(name, out);
+}
 
 }  // namespace
 
@@ -88,9 +88,10 @@ int Context::dispatch(std::string& out) {
   Timer timer("Context::dispatch");
   hooks.trigger("pre-dispatch");
 
+  const std::string word = Cmd::englishWord(cmd.command);
   const Command* found = nullptr;
   for (const auto& command : kCommands)
-    if (cmd.command == command.word) {
+    if (word == command.word) {
       found = &command;
       break;
     }
@@ -99,7 +100,7 @@ int Context::dispatch(std::string& out) {
   if (found) {
     status = found->run(out);
   } else if (cmd.command.empty() && !sequence.empty()) {
-    status = modifyTasks(out);
+    status = handleModify(out);
   } else if (cmd.validCustom(cmd.command)) {
     status = runCustomReport(cmd.command, out);
   } else {

@@ -7,23 +7,23 @@
 #include "File.h"
 #include "Path.h"
 #include "locations.h"
+#include "rules.h"
 #include "text.h"
 
-// The colour rules are the reports' (initializeColorRules and the three
-// message colourers).  Until they land the messages are printed plain;
-// wire them here and nowhere else.
-void Context::initializeColors() {
-  // initializeColorRules();
-}
+// The colour rules belong to the reports; these two are their only callers
+// here.
+void Context::initializeColors() { initializeColorRules(); }
 
 std::string Context::colorMessage(MessageKind kind, const std::string& text) {
   switch (kind) {
-    case MessageKind::debug:     // return colorizeDebug(text);
-    case MessageKind::header:    // return colorizeHeader(text);
-    case MessageKind::footnote:  // return colorizeFootnote(text);
+    case MessageKind::debug:
+      return colorizeDebug(text);
+    case MessageKind::header:
+      return colorizeHeader(text);
+    case MessageKind::footnote:
       break;
   }
-  return text;
+  return colorizeFootnote(text);
 }
 
 int Context::run() {

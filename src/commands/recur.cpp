@@ -294,8 +294,9 @@ struct DueClock {
 
 const DueClock& clockFor(time_t now, int days) {
   static DueClock clock;
+  // Tests change the zone between calls with the same pinned time.
   const char* tz = getenv("TZ");
-  const std::string zone = tz ? tz : "";
+  const char* zone = tz ? tz : "";
   if (!clock.valid || clock.now != now || clock.days != days || clock.zone != zone) {
     int m, d, y;
     Date(now).toMDY(m, d, y);

@@ -171,7 +171,6 @@ int handleCustomReport(const std::string& report, std::string& outs) {
 
   int status = 0;
   std::string output = renderCustomTable(table, rows, lines, status);
-  (void)customReports;
 
   outs = output;
   context.hooks.trigger("post-" + report + "-command");

@@ -34,7 +34,9 @@ struct ColumnSpec {
   const char* label;
   bool flexible;
   bool right;
-  // The field event's field name, or nullptr for columns that fire none.
+  // The field event fired before each cell and its field name, or nullptr
+  // for columns that fire none.
+  const char* event;
   const char* field;
   Table::order ascending;
   Table::order descending;
@@ -50,35 +52,42 @@ constexpr Table::order kPerA = Table::ascendingPeriod, kPerD = Table::descending
 // The column vocabulary.  A countdown sorts the opposite way of an age: the
 // nearer the due date, the smaller the span left.
 const ColumnSpec kSpecs[] = {
-    {"id", Kind::id, "ID", false, true, "id", kNumA, kNumD},
-    {"uuid", Kind::uuid, "UUID", false, false, "uuid", kChrA, kChrD},
-    {"project", Kind::project, "Project", false, false, "project", kChrA, kChrD},
-    {"priority", Kind::priority, "Pri", false, false, "priority", kPriA, kPriD},
-    {"priority_long", Kind::priorityLong, "Pri", false, false, "priority", kChrA, kChrD},
-    {"entry", Kind::entry, "Added", false, true, "entry", kDatA, kDatD},
-    {"entry_time", Kind::entry, "Added", false, true, "entry", kDatA, kDatD},
-    {"start", Kind::start, "Started", false, true, "start", kDatA, kDatD},
-    {"start_time", Kind::start, "Started", false, true, "start", kDatA, kDatD},
-    {"end", Kind::end, "Completed", false, true, "end", kDatA, kDatD},
-    {"end_time", Kind::end, "Completed", false, true, "end", kDatA, kDatD},
-    {"due", Kind::due, "Due", false, false, "due", kDueA, kDueD},
-    {"countdown", Kind::countdown, "Countdown", false, true, "countdown", kPerD, kPerA},
+    // name, kind, label, flexible, right-justified, event, field, "+", "-"
+    {"id", Kind::id, "ID", false, true, "format-id", "id", kNumA, kNumD},
+    {"uuid", Kind::uuid, "UUID", false, false, "format-uuid", "uuid", kChrA, kChrD},
+    {"project", Kind::project, "Project", false, false,
+     "format-project", "project", kChrA, kChrD},
+    {"priority", Kind::priority, "Pri", false, false,
+     "format-priority", "priority", kPriA, kPriD},
+    {"priority_long", Kind::priorityLong, "Pri", false, false,
+     "format-priority_long", "priority", kChrA, kChrD},
+    {"entry", Kind::entry, "Added", false, true, "format-entry", "entry", kDatA, kDatD},
+    {"entry_time", Kind::entry, "Added", false, true, "format-entry", "entry", kDatA, kDatD},
+    {"start", Kind::start, "Started", false, true, "format-start", "start", kDatA, kDatD},
+    {"start_time", Kind::start, "Started", false, true, "format-start", "start", kDatA, kDatD},
+    {"end", Kind::end, "Completed", false, true, "format-end", "end", kDatA, kDatD},
+    {"end_time", Kind::end, "Completed", false, true, "format-end", "end", kDatA, kDatD},
+    {"due", Kind::due, "Due", false, false, "format-due", "due", kDueA, kDueD},
+    {"countdown", Kind::countdown, "Countdown", false, true,
+     "format-countdown", "countdown", kPerD, kPerA},
     {"countdown_compact", Kind::countdownCompact, "Countdown", false, true,
-     "countdown_compact", kPerD, kPerA},
-    {"age", Kind::age, "Age", false, true, "age", kPerA, kPerD},
-    {"age_compact", Kind::ageCompact, "Age", false, true, "age_compact", kPerA, kPerD},
-    {"active", Kind::active, "Active", false, false, nullptr, kChrA, kChrD},
-    {"tags", Kind::tags, "Tags", false, false, "tags", kChrA, kChrD},
-    {"recur", Kind::recur, "Recur", false, true, "recur", kPerA, kPerD},
-    {"recurrence_indicator", Kind::recurrenceIndicator, "R", false, true, nullptr, kChrA,
-     kChrD},
-    {"tag_indicator", Kind::tagIndicator, "T", false, true, nullptr, kChrA, kChrD},
+     "format-countdown_compact", "countdown_compact", kPerD, kPerA},
+    {"age", Kind::age, "Age", false, true, "format-age", "age", kPerA, kPerD},
+    {"age_compact", Kind::ageCompact, "Age", false, true,
+     "format-age_compact", "age_compact", kPerA, kPerD},
+    {"active", Kind::active, "Active", false, false, nullptr, nullptr, kChrA, kChrD},
+    {"tags", Kind::tags, "Tags", false, false, "format-tags", "tags", kChrA, kChrD},
+    {"recur", Kind::recur, "Recur", false, true, "format-recur", "recur", kPerA, kPerD},
+    {"recurrence_indicator", Kind::recurrenceIndicator, "R", false, true,
+     nullptr, nullptr, kChrA, kChrD},
+    {"tag_indicator", Kind::tagIndicator, "T", false, true, nullptr, nullptr, kChrA, kChrD},
     {"description_only", Kind::descriptionOnly, "Description", true, false,
-     "description_only", kChrA, kChrD},
-    {"description", Kind::description, "Description", true, false, "description", kChrA,
-     kChrD},
-    {"wait", Kind::wait, "Wait", false, true, "wait", kDatA, kDatD},
-    {"depends", Kind::depends, "Deps", false, false, "depends", kChrA, kChrD},
+     "format-description_only", "description_only", kChrA, kChrD},
+    {"description", Kind::description, "Description", true, false,
+     "format-description", "description", kChrA, kChrD},
+    {"wait", Kind::wait, "Wait", false, true, "format-wait", "wait", kDatA, kDatD},
+    {"depends", Kind::depends, "Deps", false, false,
+     "format-depends", "depends", kChrA, kChrD},
 };
 
 const ColumnSpec* specOf(const std::string& name) {
@@ -239,7 +248,7 @@ void addColumn(Table& table, int c, const ColumnSpec& spec, const std::string& r
   table.setColumnJustification(c, spec.right ? Table::right : Table::left);
 
   CellMaker maker(spec, report);
-  const std::string event = spec.field ? std::string("format-") + spec.name : "";
+  const std::string event = spec.event ? spec.event : "";
   const std::string field = spec.field ? spec.field : "";
 
   std::string text;

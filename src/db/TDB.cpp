@@ -172,15 +172,18 @@ std::string trailingSlashless(std::string dir) {
   return dir;
 }
 
-}  // namespace
-
-// One file change of applyChanges: the whole new contents of a file, or bytes
-// appended at an offset.
-struct TDB::Change {
+// One file change as the journal records it: the whole new contents of a
+// data file (written beside it first), or bytes appended at an offset.
+struct JournalEntry {
   std::string name;
   bool replace = false;
-  std::string contents;
   off_t offset = 0;
+  std::string contents;
+};
+
+}  // namespace
+
+struct TDB::Change : JournalEntry {
   int fd = -1;  // the replacement file while it is being written
 };
 
@@ -321,30 +324,21 @@ int* TDB::handleOf(Location& location, const std::string& name) {
 
 namespace {
 
-std::string composeJournal(const std::vector<std::string>& names,
-                           const std::vector<bool>& replace,
-                           const std::vector<const std::string*>& contents,
-                           const std::vector<off_t>& offsets) {
+template <class Entries>
+std::string composeJournal(const Entries& entries) {
   std::string text = kJournalHeader;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (replace[i]) {
-      text += "replace " + names[i] + "\n";
+  for (const JournalEntry& entry : entries) {
+    if (entry.replace) {
+      text += "replace " + entry.name + "\n";
     } else {
-      text += "append " + names[i] + " " + std::to_string(offsets[i]) + " " +
-              std::to_string(contents[i]->size()) + "\n";
-      text += *contents[i];
+      text += "append " + entry.name + " " + std::to_string(entry.offset) + " " +
+              std::to_string(entry.contents.size()) + "\n";
+      text += entry.contents;
     }
   }
   text += kJournalTrailer;
   return text;
 }
-
-struct JournalEntry {
-  std::string name;
-  bool replace = false;
-  off_t offset = 0;
-  std::string contents;
-};
 
 // False for a journal that was cut short or is not ours: then nothing of it
 // was carried out, and it is discarded.
@@ -389,10 +383,24 @@ bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
 }  // namespace
 
 void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
+  // Files that are not open (a write outside lock and unlock) are opened,
+  // and locked, for this write alone, after finishing what a killed process
+  // may have left in the journal.
+  Location own(dir);
+  struct Closer {
+    TDB* tdb;
+    Location* location;
+    ~Closer() { tdb->closeLocation(*location); }
+  } closer{this, &own};
   Location* location = locationOf(dir);
+  if (!location || location->pending < 0 || location->completed < 0 || location->undo < 0) {
+    openLocation(own);
+    recover(own);
+    location = &own;
+  }
+
   const std::string journal = dir + "/" + kJournalName;
   auto fileName = [&](const Change& c) { return dir + "/" + c.name; };
-  std::vector<int> scratch;  // descriptors opened here for appends
 
   auto fail = [&](const std::string& file) {
     for (auto& c : changes) {
@@ -402,7 +410,6 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
         c.fd = -1;
       }
     }
-    for (int fd : scratch) ::close(fd);
     ::unlink(journal.c_str());
     throw std::string("Could not write '" + file + "'.");
   };
@@ -423,18 +430,9 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   }
 
   // 2. Appends go after the current end, on a line of their own.
-  std::vector<int> appendFds(changes.size(), -1);
-  for (size_t i = 0; i < changes.size(); ++i) {
-    Change& c = changes[i];
+  for (auto& c : changes) {
     if (c.replace) continue;
-    int* handle = location ? handleOf(*location, c.name) : nullptr;
-    int fd = handle && *handle >= 0 ? *handle : -1;
-    if (fd < 0) {
-      fd = openData(fileName(c));
-      if (fd < 0) fail(fileName(c));
-      scratch.push_back(fd);
-    }
-    appendFds[i] = fd;
+    const int fd = *handleOf(*location, c.name);
     c.offset = sizeOf(fd);
     if (c.offset < 0) fail(fileName(c));
     if (!endsWithNewline(fd, c.offset)) c.contents.insert(0, "\n");
@@ -442,17 +440,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
 
   // 3. The journal: from here on the change is made, by us or by the next lock.
   {
-    std::vector<std::string> names;
-    std::vector<bool> replace;
-    std::vector<const std::string*> contents;
-    std::vector<off_t> offsets;
-    for (const auto& c : changes) {
-      names.push_back(c.name);
-      replace.push_back(c.replace);
-      contents.push_back(&c.contents);
-      offsets.push_back(c.offset);
-    }
-    const std::string text = composeJournal(names, replace, contents, offsets);
+    const std::string text = composeJournal(changes);
     int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) fail(journal);
     bool ok = writeAt(fd, text, 0) && fsync(fd) == 0;
@@ -463,11 +451,10 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
 
   // 4. Carry it out.  A failure now leaves the journal for the next lock.
   std::string failed;
-  for (size_t i = 0; i < changes.size(); ++i) {
-    Change& c = changes[i];
+  for (auto& c : changes) {
     if (c.replace) continue;
-    if (!writeAt(appendFds[i], c.contents, c.offset) || fdatasync(appendFds[i]) != 0)
-      failed = fileName(c);
+    const int fd = *handleOf(*location, c.name);
+    if (!writeAt(fd, c.contents, c.offset) || fdatasync(fd) != 0) failed = fileName(c);
   }
   for (auto& c : changes) {
     if (!c.replace) continue;
@@ -475,21 +462,15 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (::rename((target + kNewSuffix).c_str(), target.c_str()) != 0) {
       failed = target;
       ::close(c.fd);
-      c.fd = -1;
-      continue;
-    }
-    int* handle = location ? handleOf(*location, c.name) : nullptr;
-    if (handle && *handle >= 0) {
+    } else {
       // Closing the old file wakes anyone waiting on it; they find it
       // replaced and wait on the new one, which we hold.
+      int* handle = handleOf(*location, c.name);
       ::close(*handle);
       *handle = c.fd;
-    } else {
-      ::close(c.fd);
     }
     c.fd = -1;
   }
-  for (int fd : scratch) ::close(fd);
   if (!failed.empty()) throw std::string("Could not write '" + failed + "'.");
   syncDirectory(dir);
   ::unlink(journal.c_str());

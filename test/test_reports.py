@@ -141,6 +141,17 @@ class BuiltInReportsTest(ReportTestCase):
         self.assertNotIn("Golf", self.env.data_file("pending.data"))
         self.assertIn("Golf", self.env.data_file("completed.data"))
 
+    def test_report_stores_the_instances_of_recurring_tasks(self):
+        self.write([pending_task(1, "Water", status="recurring", recur="daily",
+                                 due=str(NOW - 3 * DAY - 100))])
+        out = self.report("recurring")
+        self.assertEqual(["2", "3", "4", "5", "6"], first_words(out))
+        stored = self.env.data_lines("pending.data")
+        self.assertEqual(6, len(stored))
+        # The second run finds every instance in place.
+        self.assertEqual(["5 tasks"], count_line(self.report("list")))
+        self.assertEqual(stored, self.env.data_lines("pending.data"))
+
     def test_command_line_narrows_the_report(self):
         self.fixture()
         self.assertEqual(["1", "6"], first_words(self.report("list", "project:home")))

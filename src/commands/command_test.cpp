@@ -274,6 +274,16 @@ TEST_F(CommandsTest, StartAndStop) {
   EXPECT_EQ("Task 1 'one' not started.\n", output);
 }
 
+TEST_F(CommandsTest, StartNagsOncePerRun) {
+  storePending(taskLine(1, "low", "priority:\"L\"") + taskLine(2, "low too", "priority:\"L\"") +
+               taskLine(3, "urgent", "priority:\"H\""));
+  line("start");
+  ids("1,2");
+  EXPECT_EQ(0, run(handleStart));
+  ASSERT_EQ(1u, context.footnotes.size());
+  EXPECT_EQ("You have higher priority tasks.", context.footnotes[0]);
+}
+
 TEST_F(CommandsTest, StartStopAndDeleteTakeNoChanges) {
   storePending(taskLine(1, "one"));
   struct Case {
@@ -360,6 +370,21 @@ TEST_F(RecurringTest, DeletingOneRecurrenceSaysSoEvenWhenQuiet) {
   EXPECT_EQ("Deleting recurring task 2 'pay'.\n", output);
   EXPECT_EQ(Task::deleted, storedTask(2).getStatus());
   EXPECT_EQ(Task::pending, storedTask(3).getStatus());
+  EXPECT_EQ("X-+", storedTask(1).get("mask"));
+}
+
+// The template's mask records a completion only when it is consented.
+TEST_F(RecurringTest, DoneOfAChildMarksTheMaskWhenConsented) {
+  context.config.set("bulk", std::string("0"));
+  line("done");
+  ids("3");
+  EXPECT_EQ(1, run(handleDone, "n\n"));
+  EXPECT_EQ("--+", storedTask(1).get("mask"));
+  line("done");
+  ids("3");
+  EXPECT_EQ(1, run(handleDone, "Y\n"));
+  EXPECT_EQ("-++", storedTask(1).get("mask"));
+  EXPECT_EQ(Task::completed, storedTask(3).getStatus());
 }
 
 // ---- done ----

@@ -331,6 +331,21 @@ TEST_F(TDBTest, WithoutLockingNoLockIsAsked) {
   close(other);
 }
 
+TEST_F(TDBTest, ClearAndDestructionReleaseTheFiles) {
+  {
+    TDB other;
+    other.location(dir.path());
+    other.lock(true);
+  }
+  tdb.lock(true);
+  tdb.clear();
+  TDB again;
+  again.location(dir.path());
+  again.lock(true);  // would wait and fail if either still held a lock
+  again.unlock();
+  EXPECT_EQ(0, tdb.gc());  // clear forgot the location: nothing to collect
+}
+
 // A writer renames a new pending file over the one we wait on; the lock we
 // then get must be on the new file, and we must read the new file.
 TEST_F(TDBTest, LockFollowsAFileReplacedWhileWaiting) {

@@ -3,8 +3,12 @@
 #include <iostream>
 #include <unordered_map>
 
+#include "Context.h"
+#include "TDB.h"
 #include "Task.h"
 #include "text.h"
+
+extern Context context;
 
 bool dependencyIsBlocked(const Task& task) { return task.has("depends"); }
 
@@ -91,13 +95,8 @@ std::string dependencyNag(const Task& task) {
   return "# dependencyNag " + std::to_string(task.id) + " " + task.get("uuid") + "\n";
 }
 
-// Until the database joins the context, no ID has a UUID and no task is
-// pending.
-std::string dependencyUuidOf(int) { return ""; }
+std::string dependencyUuidOf(int id) { return context.tdb.uuid(id); }
 
-int dependencyIdOf(const std::string&) { return 0; }
+int dependencyIdOf(const std::string& uuid) { return context.tdb.id(uuid); }
 
-const std::vector<Task>& dependencyPending() {
-  static const std::vector<Task> none;
-  return none;
-}
+const std::vector<Task>& dependencyPending() { return context.tdb.getAllPending(); }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Context.h"
+#include "Filter.h"
 #include "Task.h"
+#include "testutil.h"
+
+extern Context context;
 
 namespace {
 
@@ -96,6 +101,121 @@ TEST(DependencyMessages, NagAndBrokenChain) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(dependencyChainBroken(task));
   EXPECT_EQ("# chain broken\n", testing::internal::GetCapturedStdout());
+}
+
+// ---------------------------------------------------------------------------
+// Dependencies by working-set ID, through the database of the context.
+
+class DependencyById : public ::testing::Test {
+ protected:
+  // The pending file holds the given tasks as lines 1, 2, ...; they get
+  // those IDs when loaded.
+  void load(const std::vector<Task>& stored) {
+    std::string file;
+    for (const Task& task : stored) task.composeF4(file);
+    writeTextFile(mDir.file("pending.data"), file);
+    context.tdb.clear();
+    context.tdb.location(mDir.path());
+    context.tdb.lock(false);
+    Filter none;
+    std::vector<Task> tasks;
+    context.tdb.loadPending(tasks, none);
+  }
+  void TearDown() override {
+    context.tdb.unlock();
+    context.tdb.clear();
+  }
+
+  static std::string failure(Task& task, int id) {
+    try {
+      task.addDependency(id);
+    } catch (const std::string& message) {
+      return message;
+    }
+    return "accepted";
+  }
+
+  ScopedTempDir mDir;
+};
+
+TEST_F(DependencyById, AddingChecksSelfUnknownRepeatsAndCycles) {
+  load({make("u1"), make("u2"), make("u3"), make("u4"), make("u5", "u6"), make("u6", "u5")});
+
+  Task fresh = make("new");
+  EXPECT_EQ("A task cannot be dependent on itself.", failure(fresh, 0));
+  EXPECT_EQ("Could not create a dependency on task 99 - not found.", failure(fresh, 99));
+  EXPECT_EQ("Could not create a dependency on task -3 - not found.", failure(fresh, -3));
+  EXPECT_EQ("accepted", failure(fresh, 2));
+  EXPECT_EQ("Task 0 already depends on task 2.", failure(fresh, 2));
+  EXPECT_EQ("u2", fresh.get("depends"));
+
+  // T1 on T2 and T3, T2 on T3, T3 on T4, the link T1 -> T3 added last.
+  Task t1 = make("u1"), t2 = make("u2"), t3 = make("u3"), t4 = make("u4");
+  t1.id = 1, t2.id = 2, t3.id = 3, t4.id = 4;
+  EXPECT_EQ("A task cannot be dependent on itself.", failure(t1, 1));
+  EXPECT_EQ("accepted", failure(t2, 3));
+  EXPECT_EQ("accepted", failure(t3, 4));
+  EXPECT_EQ("accepted", failure(t1, 2));
+  EXPECT_EQ("Task 1 already depends on task 2.", failure(t1, 2));
+  context.tdb.update(t2);
+  context.tdb.update(t3);
+  context.tdb.commit();
+  load({t1, t2, t3, t4, make("u5", "u6"), make("u6", "u5")});
+  EXPECT_EQ("accepted", failure(t1, 3));
+  EXPECT_EQ("u2,u3", t1.get("depends"));
+
+  // The cycle is refused, and the new entry stays in memory.
+  context.tdb.update(t1);
+  context.tdb.commit();
+  load({t1, t2, t3, t4, make("u5", "u6"), make("u6", "u5")});
+  EXPECT_EQ("Circular dependency detected and disallowed.", failure(t4, 1));
+  EXPECT_EQ("u1", t4.get("depends"));
+
+  // Leading into a stored cycle is refused too.
+  Task t7 = make("u7");
+  EXPECT_EQ("Circular dependency detected and disallowed.", failure(t7, 5));
+}
+
+TEST_F(DependencyById, RemovingAndListingById) {
+  load({make("u1", "u2,done-uuid"), make("u2")});
+  Task t1 = make("u1", "u2,done-uuid");
+
+  std::vector<int> ids{42};
+  t1.getDependencies(ids);
+  EXPECT_EQ((std::vector<int>{2, 0}), ids);
+
+  try {
+    t1.removeDependency(99);
+    FAIL() << "no throw";
+  } catch (const std::string& message) {
+    EXPECT_EQ("Could not find a UUID for id 99.", message);
+  }
+  t1.removeDependency(1);  // a UUID that is not there: nothing happens
+  EXPECT_EQ("u2,done-uuid", t1.get("depends"));
+  t1.removeDependency(2);
+  EXPECT_EQ("done-uuid", t1.get("depends"));
+  t1.removeDependency("done-uuid");
+  EXPECT_TRUE(t1.has("depends"));
+  EXPECT_EQ("", t1.get("depends"));
+}
+
+TEST_F(DependencyById, BlockingLooksAtThePendingFile) {
+  load({make("u1", "u2"), make("u2"), make("u3", "u2", "completed"), make("u4", "u3", "deleted")});
+  EXPECT_TRUE(dependencyIsBlocking(make("u2")));
+  EXPECT_FALSE(dependencyIsBlocking(make("u3")));
+  EXPECT_FALSE(dependencyIsBlocking(make("u1")));
+  EXPECT_TRUE(dependencyIsCircular(make("u2", "u1")));
+  // The cycle walk takes every task of the pending file, completed ones too.
+  EXPECT_TRUE(dependencyIsCircular(make("u2", "u3")));
+  EXPECT_FALSE(dependencyIsCircular(make("u2", "u9")));
+
+  // Urgency adds the blocking weight for a task another one waits for.
+  context.config.clear();
+  context.config.setDefaults();
+  Task blocking = make("u2");
+  Task free = make("u9");
+  EXPECT_EQ(free.urgency() + 9.0, blocking.urgency());
+  context.config.clear();
 }
 
 }  // namespace

@@ -52,6 +52,26 @@ class MessagesTest(PlovikTestCase):
         self.assertNotIn("Configuration override", result.stdout)
 
 
+class UsageTest(PlovikTestCase):
+    SETTINGS = {"report.a_rather_long_report_name.columns": "id",
+                "report.described.columns": "id", "report.described.description": "Mine.",
+                "defaultwidth": "200"}
+
+    def test_custom_reports_follow_the_commands_and_widen_the_synopsis(self):
+        lines = self.run_ok("zzz").stdout.split("\n")
+        long_name = "plovik a_rather_long_report_name [tags] [attrs] desc..."
+        column = 7 + len(long_name) + 1
+        rows = [line for line in lines if line.startswith("       plovik ")]
+        self.assertEqual(38 + 16, len(rows))
+        self.assertEqual("       plovik add [tags] [attrs] desc...".ljust(column) +
+                         "Adds a new task.", rows[0])
+        self.assertEqual("       plovik help".ljust(column) + "Shows the long usage text.",
+                         rows[37])
+        self.assertEqual("       " + long_name + " (missing description)", rows[38])
+        self.assertIn("       plovik described [tags] [attrs] desc...".ljust(column) + "Mine.",
+                      rows)
+
+
 class StatusTest(PlovikTestCase):
     def test_exit_status_is_the_status_of_the_run(self):
         self.env.write_data("pending.data", [task_line(1, "one")])
@@ -142,6 +162,23 @@ class RcFileTest(unittest.TestCase):
         self.assertIn("data.location=" + self.data + "\n", self.env.read_file(self.rc))
         self.assertTrue(os.path.isdir(self.data))
         self.assertEqual(0o700, os.stat(self.data).st_mode & 0o777)
+
+
+class IdentifierTest(unittest.TestCase):
+    def test_processes_started_together_draw_different_identifiers(self):
+        envs = [PlovikEnv() for _ in range(8)]
+        for env in envs:
+            self.addCleanup(env.cleanup)
+        processes = [subprocess.Popen(env.command(["add", "x"]), env=env.environment(),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+                     for env in envs]
+        for process in processes:
+            self.assertEqual(0, process.wait(timeout=60))
+        uuids = set()
+        for env in envs:
+            line = env.data_lines("pending.data")[0]
+            uuids.add(line.split('uuid:"')[1][:36])
+        self.assertEqual(len(envs), len(uuids))
 
 
 class CalendarNameTest(unittest.TestCase):

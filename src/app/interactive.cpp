@@ -35,42 +35,36 @@ int terminalSize(bool wantColumns) {
 
 }  // namespace
 
-int Context::getWidth() {
-  int width = config.getInteger("defaultwidth");
-  if (width <= 0) width = 80;
+namespace {
 
-  if (!config.getBoolean("curses")) {
-    debug("Context::getWidth: ncurses available but disabled.");
-    return width;
+// The size along one axis, with exactly one debug message saying where it
+// came from.
+int screenSize(Context& context, bool wantColumns, int fallback) {
+  const std::string operation = wantColumns ? "Context::getWidth: " : "Context::getHeight: ";
+  const std::string axis = wantColumns ? "width" : "height";
+
+  if (!context.config.getBoolean("curses")) {
+    context.debug(operation + "ncurses available but disabled.");
+    return fallback;
   }
 
-  const int terminalWidth = terminalSize(true);
-  if (terminalWidth == 0) {
-    debug("Context::getWidth: no usable terminal, width of " + std::to_string(width) +
-          " characters");
-    return width;
+  const int size = terminalSize(wantColumns);
+  if (size == 0) {
+    context.debug(operation + "no usable terminal, " + axis + " of " + std::to_string(fallback) +
+                  " characters");
+    return fallback;
   }
-  debug("Context::getWidth: ncurses determined width of " + std::to_string(terminalWidth) +
-        " characters");
-  return terminalWidth;
+  context.debug(operation + "ncurses determined " + axis + " of " + std::to_string(size) +
+                " characters");
+  return size;
 }
 
-int Context::getHeight() {
-  if (!config.getBoolean("curses")) {
-    debug("Context::getHeight: ncurses available but disabled.");
-    return kDefaultHeight;
-  }
+}  // namespace
 
-  const int terminalHeight = terminalSize(false);
-  if (terminalHeight == 0) {
-    debug("Context::getHeight: no usable terminal, height of " + std::to_string(kDefaultHeight) +
-          " characters");
-    return kDefaultHeight;
-  }
-  debug("Context::getHeight: ncurses determined height of " + std::to_string(terminalHeight) +
-        " characters");
-  return terminalHeight;
-}
+// A `defaultwidth` of 0 lays tables out without a width limit.
+int Context::getWidth() { return screenSize(*this, true, config.getInteger("defaultwidth")); }
+
+int Context::getHeight() { return screenSize(*this, false, kDefaultHeight); }
 
 int Context::interactive() {
   SCREEN* screen = newterm(nullptr, stdout, stdin);

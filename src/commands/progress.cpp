@@ -86,7 +86,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
   out << "Project '" << project << "' ";
   const int total = done + left;
   if (total > 0)
-    out << "is " << done * 100 / total << "% complete (" << left << " of " << total
+    out << "is " << static_cast<long long>(done) * 100 / total << "% complete (" << left << " of " << total
         << " tasks remaining).";
   else
     out << "has no remaining or completed tasks.";

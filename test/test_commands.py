@@ -8,7 +8,7 @@ import unittest
 from plovik_env import PlovikTestCase
 
 REFUSALS = [
-    # (words, message) run against a fixture of tasks 1 and 2.
+    # (words, message) run against tasks 1 and 2 and the recurring task 3.
     (["add", "recur:weekly", "Pay", "rent"],
      "You cannot specify a recurring task without a due date."),
     (["add", "until:tomorrow", "Pay", "rent"],
@@ -17,16 +17,21 @@ REFUSALS = [
      "Could not create a dependency on task 7 - not found."),
     (["log", "wait:tomorrow", "Pay"], "You cannot log waiting tasks."),
     (["log", "recur:weekly", "due:tomorrow", "Pay"], "You cannot log recurring tasks."),
+    (["log", "depends:1", "Pay"], "You cannot specify dependencies on a completed task."),
     (["start", "1", "+later"], "The 'start' command does not allow further modification of a task."),
     (["stop", "1", "pri:H"], "The 'stop' command does not allow further modification of a task."),
     (["delete", "1", "now"], "The 'delete' command does not allow further modification of a task."),
     (["done", "1,99"], "Task 99 not found."),
     (["1,98,99", "pri:L"], "Tasks 98 99 not found."),
     (["2", "recur:weekly"], "You cannot specify a recurring task without a due date."),
+    (["2", "until:tomorrow"], "You cannot specify an until date for a non-recurring task."),
+    (["3", "due:"], "You cannot remove the due date from a recurring task."),
+    (["3", "recur:"], "You cannot remove the recurrence from a recurring task."),
     (["1", "pri:X"], "\"X\" is not a valid priority.  Use H, M, L or leave blank."),
     (["annotate", "1"], "Cannot apply a blank annotation."),
     (["annotate", "note"], "ID needed to apply an annotation."),
     (["denotate", "1"], "Description needed to delete an annotation."),
+    (["denotate", "note"], "A task ID is needed to delete an annotation."),
     (["denotate", "2", "note"], "The specified task has no annotations that can be deleted."),
     (["append", "1,99", "more"], "Task 99 not found."),
     (["duplicate", "99"], "Task 99 not found."),
@@ -137,6 +142,7 @@ class RefusalTest(CommandsTestCase):
     def test_refusals_leave_the_files_as_they_were(self):
         self.run_ok("add", "project:home", "Buy", "milk")
         self.run_ok("add", "Pay", "rent")
+        self.run_ok("add", "due:tomorrow", "recur:weekly", "Water", "plants")
         before = self.files()
         for words, message in REFUSALS:
             with self.subTest(words=words):

@@ -44,7 +44,9 @@ void Context::parse(std::vector<std::string>& parseArgs, Cmd& parseCmd, Task& pa
       continue;
     }
 
-    if (parseCmd.command != "add" && !foundSomethingAfterSequence && Sequence::valid(word)) {
+    // After "add" (in any language) numbers are description.
+    if (Cmd::englishWord(parseCmd.command) != "add" && !foundSomethingAfterSequence &&
+        Sequence::valid(word)) {
       debug("parse sequence '" + word + "'");
       parseSequence.parse(word);
       foundSequence = true;

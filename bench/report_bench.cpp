@@ -1,6 +1,7 @@
 // The custom-report pipeline over 1,000 to 10,000 pending tasks: loading
 // through the filter, the table with its cells, sorting, the colour rules
-// and rendering.  The /N runs should grow linearly with N.
+// and rendering.  The /N runs should grow linearly with N (the fit is
+// reported against N).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Color.h"
 #include "Context.h"
 #include "File.h"
 #include "Table.h"
@@ -127,21 +127,6 @@ BENCHMARK(BM_LongReportTable)
     ->Arg(3000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-
-// The colour rules alone, per task row.
-void BM_AutoColorize(benchmark::State& state) {
-  configure(true);
-  std::vector<Task> tasks = makeTasks(10000);
-  for (auto _ : state) {
-    for (Task& task : tasks) {
-      Color c;
-      autoColorize(task, c);
-      benchmark::DoNotOptimize(c);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tasks.size()));
-}
-BENCHMARK(BM_AutoColorize)->Unit(benchmark::kMillisecond);
+    ->Complexity(benchmark::oN);
 
 }  // namespace

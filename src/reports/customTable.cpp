@@ -242,27 +242,20 @@ class CellMaker {
   DescriptionFormat mDescription;
 };
 
-void addColumn(Table& table, int c, const ColumnSpec& spec, const std::string& report,
-               std::vector<Task>& tasks, bool underline) {
-  table.setColumnWidth(c, spec.flexible ? Table::flexible : Table::minimum);
-  table.setColumnJustification(c, spec.right ? Table::right : Table::left);
+// One column of the report: how its cells are made and which event each
+// cell fires.
+struct Column {
+  Column(const ColumnSpec& spec, const std::string& report)
+      : maker(spec, report),
+        event(spec.event ? spec.event : ""),
+        field(spec.field ? spec.field : ""),
+        fires(spec.event != nullptr) {}
 
-  CellMaker maker(spec, report);
-  const std::string event = spec.event ? spec.event : "";
-  const std::string field = spec.field ? spec.field : "";
-
-  std::string text;
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    if (!maker.cell(tasks[i], text)) continue;
-    if (spec.field) context.hooks.trigger(event, field, text);
-    table.addCell(static_cast<int>(i), c, text);
-  }
-
-  if (underline)
-    table.setColumnUnderline(c);
-  else
-    table.setTableDashedUnderline();
-}
+  CellMaker maker;
+  const std::string event;
+  const std::string field;
+  const bool fires;
+};
 
 // Row colours: the task's own fg and bg under the colour rules.  Tasks of one
 // list mostly share their fg and bg, so each distinct pair is parsed once.
@@ -303,14 +296,34 @@ void buildCustomTable(Table& table, const std::string& report, std::vector<Task>
   const bool underline = color && context.config.getBoolean("fontunderline");
 
   std::map<std::string, int> position;
+  std::vector<Column> cells;
+  cells.reserve(columns.size());
   for (const std::string& name : columns) {
     const ColumnSpec* spec = specOf(name);
     auto label = labels.find(name);
     const int c = table.addColumn(label != labels.end() && !label->second.empty()
                                       ? label->second
                                       : spec->label);
-    addColumn(table, c, *spec, report, tasks, underline);
+    table.setColumnWidth(c, spec->flexible ? Table::flexible : Table::minimum);
+    table.setColumnJustification(c, spec->right ? Table::right : Table::left);
+    if (underline)
+      table.setColumnUnderline(c);
+    else
+      table.setTableDashedUnderline();
     position[name] = c;
+    cells.emplace_back(*spec, report);
+  }
+
+  // Row by row, so that each task is read once while it is in the cache,
+  // rather than once per column.
+  std::string text;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+      Column& column = cells[c];
+      if (!column.maker.cell(tasks[i], text)) continue;
+      if (column.fires) context.hooks.trigger(column.event, column.field, text);
+      table.addCell(static_cast<int>(i), static_cast<int>(c), text);
+    }
   }
 
   for (const std::string& key : sortKeys) {

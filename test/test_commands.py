@@ -8,7 +8,8 @@ import unittest
 from plovik_env import PlovikTestCase
 
 REFUSALS = [
-    # (words, message) run against tasks 1 and 2 and the recurring task 3.
+    # (words, message) run against tasks 1 and 2 (1 depends on 2) and the
+    # recurring task 3.
     (["add", "recur:weekly", "Pay", "rent"],
      "You cannot specify a recurring task without a due date."),
     (["add", "until:tomorrow", "Pay", "rent"],
@@ -27,6 +28,10 @@ REFUSALS = [
     (["2", "until:tomorrow"], "You cannot specify an until date for a non-recurring task."),
     (["3", "due:"], "You cannot remove the due date from a recurring task."),
     (["3", "recur:"], "You cannot remove the recurrence from a recurring task."),
+    (["2", "depends:1"], "Circular dependency detected and disallowed."),
+    (["1", "depends:2"], "Task 1 already depends on task 2."),
+    (["1", "depends:1"], "A task cannot be dependent on itself."),
+    (["done", "1,2", "depends:-9"], "Could not find a UUID for id 9."),
     (["1", "pri:X"], "\"X\" is not a valid priority.  Use H, M, L or leave blank."),
     (["annotate", "1"], "Cannot apply a blank annotation."),
     (["annotate", "note"], "ID needed to apply an annotation."),
@@ -143,6 +148,7 @@ class RefusalTest(CommandsTestCase):
         self.run_ok("add", "project:home", "Buy", "milk")
         self.run_ok("add", "Pay", "rent")
         self.run_ok("add", "due:tomorrow", "recur:weekly", "Water", "plants")
+        self.run_ok("1", "depends:2")
         before = self.files()
         for words, message in REFUSALS:
             with self.subTest(words=words):

@@ -141,8 +141,10 @@ TEST_F(CommandsTest, AddRefusalsAfterTheLockStoreNothingAndReleaseTheFiles) {
   // The next command of the same process locks again and stores.
   line("add");
   words("fine");
+  attribute("depends", "1");
   EXPECT_EQ(0, run(handleAdd));
   EXPECT_EQ("fine", storedTask(2).get("description"));
+  EXPECT_EQ(uuidOf(1), storedTask(2).get("depends"));
 }
 
 TEST_F(CommandsTest, AddWarnsAboutAWaitAfterTheDue) {

@@ -84,6 +84,33 @@ TEST_F(DeltaTest, WaitSetsTheStatusEitherWay) {
   EXPECT_EQ(Task::pending, completed.getStatus());
 }
 
+TEST_F(DeltaTest, DependsAddsAndRemovesByIdInOrder) {
+  storePending(taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
+  context.tdb.lock(false);
+  std::vector<Task> tasks;
+  Filter none;
+  context.tdb.loadPending(tasks, none);
+
+  Task& task = tasks[2];
+  attribute("depends", "2,1");
+  EXPECT_EQ(1, deltaAttributes(task));
+  EXPECT_EQ(uuidOf(2) + "," + uuidOf(1), task.get("depends"));
+
+  line("");
+  attribute("depends", "-2");
+  deltaAttributes(task);
+  EXPECT_EQ(uuidOf(1), task.get("depends"));
+
+  line("");
+  attribute("depends", "");
+  EXPECT_EQ(1, deltaAttributes(task));
+  EXPECT_EQ(uuidOf(1), task.get("depends"));
+
+  line("");
+  attribute("depends", "9");
+  EXPECT_THROW(deltaAttributes(task), std::string);
+}
+
 TEST_F(DeltaTest, SubstitutionReachesDescriptionAndAnnotations) {
   Task task = described("buy milk");
   task.set("annotation_1700000000", "milk from the farm");

@@ -266,6 +266,15 @@ TEST_F(CustomReportTest, EmptyFilterListsEveryTaskAndStaysThisReport) {
   EXPECT_TRUE(context.headers.empty());
 }
 
+TEST_F(CustomReportTest, FilterWordsNamingCommandsAreDescriptionWords) {
+  // The report's own name is the command of its filter, so "done" selects
+  // descriptions instead of becoming a command.
+  define("words", "id", "", "id+", "status:pending done");
+  addPending("description:\"done deal\" status:\"pending\"");
+  addPending("description:\"open\" status:\"pending\"");
+  EXPECT_EQ("\nID\n--\n 1\n\n1 task\n", run("words"));
+}
+
 TEST_F(CustomReportTest, ReportFilterJoinsTheCommandLine) {
   define("sel", "id", "", "id+", "status:pending limit:10");
   for (int i = 0; i < 5; ++i) addPending("description:\"t\" status:\"pending\"");

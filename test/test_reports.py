@@ -108,6 +108,12 @@ class BuiltInReportsTest(ReportTestCase):
                 self.assertEqual(ids, first_words(out), out)
                 self.assertEqual([count], count_line(out), out)
 
+    def test_dependencies_show_ids(self):
+        self.fixture()
+        self.assertEqual(["6", "1"], table_rows(self.report("blocked"))[0].split()[:2])
+        foxtrot = [row for row in table_rows(self.report("long")) if "Foxtrot" in row]
+        self.assertRegex(foxtrot[0], r" 1 +Foxtrot$")
+
     def test_completed_and_all(self):
         self.fixture()
         out = self.report("completed")

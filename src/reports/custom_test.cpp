@@ -147,6 +147,15 @@ TEST_F(CustomReportTest, CellsOfEachKind) {
       out);
 }
 
+TEST_F(CustomReportTest, DependsColumnShowsIds) {
+  define("deps", "id,depends", "", "", "status:pending");
+  addPending("description:\"first\" status:\"pending\"");
+  addPending("description:\"second\" status:\"pending\"");
+  addPending("description:\"third\" status:\"pending\" depends:\"00000000-0000-0000-0000-"
+             "000000000002,00000000-0000-0000-0000-000000000001,gone\"");
+  EXPECT_EQ("\nID Deps\n-- -------\n 1\n 2\n 3 2, 1, 0\n\n3 tasks\n", run("deps"));
+}
+
 TEST_F(CustomReportTest, LabelsAndRepeatedColumns) {
   define("twice", "id,project,id", "N,,M", "id-", "");
   addPending("description:\"a\" project:\"home\" status:\"pending\"");

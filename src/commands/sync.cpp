@@ -1,0 +1,5 @@
+#include "sync.h"
+
+void handleUndo() {}
+void handlePush(std::string&) {}
+void handleMerge(std::string&) {}

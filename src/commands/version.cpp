@@ -1,0 +1,3 @@
+#include "version.h"
+
+int handleVersion(std::string&) { return 0; }

@@ -1,0 +1,3 @@
+#include "info.h"
+
+int handleInfo(std::string&) { return 0; }

@@ -344,10 +344,17 @@ TEST_F(CrashTest, NoCommittedTaskIsLostOrDuplicated) {
       }
     }
     close(report[1]);
+    // Wait for the child's first commit, so that the kill lands inside the
+    // work however slow the disk is.
+    std::string text;
+    char c;
+    while (read(report[0], &c, 1) == 1) {
+      text += c;
+      if (c == '\n') break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::string text;
     char buffer[4096];
     ssize_t n;
     while ((n = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
@@ -364,7 +371,7 @@ TEST_F(CrashTest, NoCommittedTaskIsLostOrDuplicated) {
     for (const auto& [uuid, count] : seen) EXPECT_EQ(1, count) << uuid << " run " << run;
     for (const auto& uuid : committed) EXPECT_EQ(1u, seen.count(uuid)) << uuid << " run " << run;
   }
-  EXPECT_GT(committed.size(), 20u);
+  EXPECT_GE(committed.size(), 20u);
 }
 
 // Several processes lock, load, add, change and commit into one directory

@@ -8,8 +8,12 @@
 #include "Context.h"
 #include "Timer.h"
 #include "command.h"
+#include "completion.h"
 #include "custom.h"
+#include "info.h"
 #include "report.h"
+#include "sync.h"
+#include "version.h"
 
 extern Context context;
 
@@ -23,15 +27,15 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    // {"projects", handleProjects},
-    // {"tags", handleTags},
+    {"projects", handleProjects},
+    {"tags", handleTags},
     // {"colors", handleColor},
-    // {"version", handleVersion},
+    {"version", handleVersion},
     // {"config", handleConfig},
     // {"show", handleShow},
     {"help", longUsage},
     // {"stats", handleReportStats},
-    // {"info", handleInfo},
+    {"info", handleInfo},
     // {"history.monthly", handleReportHistoryMonthly},
     // {"history.annual", handleReportHistoryAnnual},
     // {"ghistory.monthly", handleReportGHistoryMonthly},
@@ -56,16 +60,16 @@ const Command kCommands[] = {
     {"duplicate", handleDuplicate},
     // {"edit", handleEdit},
     // {"shell", [](std::string&) { handleShell(); return 0; }},
-    // {"undo", [](std::string&) { handleUndo(); return 0; }},
-    // {"merge", [](std::string& out) { context.tdb.gc(); handleMerge(out); return 0; }},
-    // {"push", [](std::string& out) { handlePush(out); return 0; }},
-    // {"_projects", handleCompletionProjects},
-    // {"_tags", handleCompletionTags},
-    // {"_commands", handleCompletionCommands},
-    // {"_ids", handleCompletionIDs},
-    // {"_config", handleCompletionConfig},
-    // {"_version", handleCompletionVersion},
-    // {"_urgency", handleUrgency},
+    {"undo", [](std::string&) { handleUndo(); return 0; }},
+    {"merge", [](std::string& out) { context.tdb.gc(); handleMerge(out); return 0; }},
+    {"push", [](std::string& out) { handlePush(out); return 0; }},
+    {"_projects", handleCompletionProjects},
+    {"_tags", handleCompletionTags},
+    {"_commands", handleCompletionCommands},
+    {"_ids", handleCompletionIDs},
+    {"_config", handleCompletionConfig},
+    {"_version", handleCompletionVersion},
+    {"_urgency", handleUrgency},
 };
 
 int usage(std::string& out) {

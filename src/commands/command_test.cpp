@@ -697,3 +697,38 @@ TEST_F(RecurringTest, DuplicateOfATemplateIsAPlainTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of one process as the shell runs them: clear, initialize, run.
+class SameProcessTest : public CommandTest {
+ protected:
+  int runLine(std::vector<std::string> words) {
+    context.clear();
+    context.args = {"rc:" + dir.file("rc")};
+    context.args.insert(context.args.end(), words.begin(), words.end());
+    Terminal terminal;
+    context.initialize();
+    return context.run();
+  }
+};
+
+TEST_F(SameProcessTest, ALineThatFailsUnderTheLockDoesNotBlockTheNext) {
+  writeTextFile(dir.file("rc"), "data.location=" + dir.path() + "\nconfirmation=no\n");
+  storePending(taskLine(1, "one") + taskLine(2, "two"));
+  const std::string before = files();
+
+  EXPECT_EQ(2, runLine({"done", "1,99"}));
+  EXPECT_EQ(before, files());
+  EXPECT_EQ(2, runLine({"1", "depends:1"}));
+  EXPECT_EQ(before, files());
+
+  EXPECT_EQ(1, runLine({"done", "1"}));
+  EXPECT_EQ(0, runLine({"add", "three"}));
+  std::vector<Task> tasks = stored();
+  ASSERT_EQ(3u, tasks.size());
+  EXPECT_EQ(Task::completed, tasks[0].getStatus());
+  EXPECT_EQ("three", tasks[2].get("description"));
+}
+
+}  // namespace

@@ -88,7 +88,7 @@ TEST_F(Recurrence, NextDateForEveryPeriodRule) {
   struct Case {
     Date from;
     const char* period;
-    const char* next;
+    std::string next;
   };
   const Case cases[] = {
       // monthly: the day is lowered to fit the month; December carries.
@@ -121,7 +121,7 @@ TEST_F(Recurrence, NextDateForEveryPeriodRule) {
       {local(1, 1, 2010, 10, 0), "12h", "01/01/2010 22:00"},
       {local(1, 1, 2010), "-2d", "01/03/2010 00:00"},
       // "2mo" is no month count (it ends in 'o'): the parser reads it.
-      {local(1, 1, 2010), "2mo", at(local(1, 1, 2010) + static_cast<time_t>(Duration("2mo"))).c_str()},
+      {local(1, 1, 2010), "2mo", at(local(1, 1, 2010) + static_cast<time_t>(Duration("2mo")))},
   };
   for (const auto& c : cases) {
     Date from = c.from;

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "Context.h"
+#include "rx.h"
 
 extern Context context;
 
@@ -13,7 +12,7 @@ namespace {
 void expectTimerLine(const std::string& description) {
   ASSERT_FALSE(context.debugMessages.empty());
   const std::string& line = context.debugMessages.back();
-  EXPECT_TRUE(std::regex_match(line, std::regex("Timer " + description + " 0\\.[0-9]{6} sec")))
+  EXPECT_TRUE(regexMatch(line, "^Timer " + description + " 0\\.[0-9]{6} sec$"))
       << line;
 }
 

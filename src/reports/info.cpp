@@ -2,7 +2,6 @@
 #include "info.h"
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "Color.h"
@@ -90,7 +89,7 @@ std::string renderTask(Task& task) {
   if (reportformat.empty()) reportformat = dateformat;
 
   InfoTable info;
-  const time_t now = time(nullptr);
+  const time_t now = Date().toEpoch();
   context.hooks.trigger("pre-display", task);
 
   info.row("ID", "id", std::to_string(task.id));

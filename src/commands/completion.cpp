@@ -239,8 +239,7 @@ int handleCompletionVersion(std::string& outs) {
   return 0;
 }
 
-int handleUrgency(std::string& outs) {
-  std::vector<Task> tasks;
+void selectPendingTasks(std::vector<Task>& tasks) {
   {
     DatabaseLock lock;
     handleRecurrence();
@@ -249,6 +248,11 @@ int handleUrgency(std::string& outs) {
   }
 
   Filter::applySequence(tasks, context.sequence);
+}
+
+int handleUrgency(std::string& outs) {
+  std::vector<Task> tasks;
+  selectPendingTasks(tasks);
 
   std::ostringstream out;
   for (const auto& task : tasks) out << "task " << task.id << " urgency " << task.urgency() << "\n";

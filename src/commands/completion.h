@@ -10,6 +10,9 @@
 #define PLOVIK_COMPLETION_H
 
 #include <string>
+#include <vector>
+
+class Task;
 
 // Tasks per tag / per project and priority, through the context's filter.
 // 1 with "No tags." / "No projects." when there is nothing to count.
@@ -29,5 +32,12 @@ int handleCompletionConfig(std::string& outs);
 int handleCompletionVersion(std::string& outs);
 // "task <id> urgency <score>" for each task of the command line's IDs.
 int handleUrgency(std::string& outs);
+
+// The pending tasks that the command line names, as _urgency and info read
+// them: under the lock, the recurrence pass, then the pending tasks that
+// pass the context's filter, committed; after the unlock only those whose
+// IDs the context's sequence names are kept, in load order (none for an
+// empty sequence).  Throws "Task <id> not found." for an ID without a task.
+void selectPendingTasks(std::vector<Task>& tasks);
 
 #endif

@@ -6,13 +6,11 @@
 
 #include "Color.h"
 #include "Context.h"
-#include "DatabaseLock.h"
 #include "Date.h"
 #include "Duration.h"
-#include "Filter.h"
 #include "Table.h"
 #include "Task.h"
-#include "recur.h"
+#include "completion.h"
 #include "rules.h"
 #include "text.h"
 #include "values.h"
@@ -170,14 +168,7 @@ int handleInfo(std::string& outs) {
   if (!context.hooks.trigger("pre-info-command")) return 0;
 
   std::vector<Task> tasks;
-  {
-    DatabaseLock lock;
-    handleRecurrence();
-    context.tdb.loadPending(tasks, context.filter);
-    lock.commit();
-  }
-
-  Filter::applySequence(tasks, context.sequence);
+  selectPendingTasks(tasks);
 
   std::string out;
   for (Task& task : tasks) out += optionalBlankLine() + renderTask(task) + "\n";

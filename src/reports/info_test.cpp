@@ -6,6 +6,7 @@
 #include "Date.h"
 #include "text.h"
 #include "commandtest.h"
+#include "rules.h"
 
 namespace {
 
@@ -269,6 +270,22 @@ TEST_F(InfoTest, ColourUnderlinesHeadersAndAlternatesRows) {
   ids("1");
   EXPECT_THROW(run(), std::string);
   EXPECT_EQ("(untouched)", output);
+}
+
+TEST_F(InfoTest, TheDescriptionTakesTheRowColour) {
+  storePending(taskLine(1, "urgent", "priority:\"H\"") + taskLine(2, "calm"));
+  context.config.set("color.pri.H", "red");
+  context.config.set("rule.precedence.color", "pri");
+  initializeColorRules();
+  ids("1,2");
+  run();
+  // Back to no rules for the tests that follow in this process.
+  context.config.clear();
+  initializeColorRules();
+  const auto shown = tables();
+  ASSERT_EQ(2u, shown.size()) << output;
+  EXPECT_NE(std::string::npos, shown[0].find("\033[31murgent")) << output;
+  EXPECT_EQ(std::string::npos, shown[1].find("\033")) << output;
 }
 
 TEST_F(InfoTest, RecurrencePassRunsAndIsStored) {

@@ -195,14 +195,17 @@ bool generateDueDates(Task& parent, std::vector<Date>& allDue) {
 }
 
 void handleRecurrence() {
+  // Only templates are copied out of the loaded tasks: every report runs
+  // this pass over every pending task.
   std::vector<Task> tasks;
-  Filter filter;
-  context.tdb.loadPending(tasks, filter);
+  Filter templates{Att("status", "recurring")};
+  context.tdb.loadPending(tasks, templates);
 
   const int limit = context.config.getInteger("recurrence.limit");
   const Date now;
   // New instances take the working-set IDs that the next load gives them.
-  int nextId = static_cast<int>(tasks.size()) + 1;
+  int nextId = static_cast<int>(context.tdb.getAllPending().size() +
+                                context.tdb.getAllNew().size()) + 1;
 
   for (auto& parent : tasks) {
     if (parent.getStatus() != Task::recurring) continue;

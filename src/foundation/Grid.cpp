@@ -1,53 +1,51 @@
-// Every cell is entered in both indexes and owned once, through mRows.
+// Every cell is entered in both indexes and lives in mCells, which allocates
+// cells in blocks: a report of ten thousand rows adds some seventy thousand.
 #include "Grid.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 Grid::Grid() = default;
 
 Grid::~Grid() {
-  for (std::vector<Cell*>* row : mRows) {
-    if (!row) continue;
-    for (Cell* cell : *row) delete cell;
-    delete row;
-  }
+  for (std::vector<Cell*>* row : mRows) delete row;
   for (std::vector<Cell*>* column : mColumns) delete column;
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const bool value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const char value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const int value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const float value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const double value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const char* value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(std::string(value)));
+  insertCell(row, col, std::string(value));
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const std::string& value) {
   expandGrid(row, col);
-  insertCell(row, col, new Cell(value));
+  insertCell(row, col, value);
 }
 
 unsigned int Grid::width() const { return mColumns.size(); }
@@ -74,7 +72,12 @@ void expandIndex(std::vector<std::vector<Grid::Cell*>*>& index, unsigned int at,
                  unsigned int width) {
   if (at >= index.size()) index.resize(at + 1, nullptr);
   if (!index[at]) index[at] = new std::vector<Grid::Cell*>;
-  if (width >= index[at]->size()) index[at]->resize(width + 1, nullptr);
+  std::vector<Grid::Cell*>& cells = *index[at];
+  // Tables fill row after row, so a column mostly grows by one entry.
+  if (width == cells.size())
+    cells.push_back(nullptr);
+  else if (width > cells.size())
+    cells.resize(width + 1, nullptr);
 }
 
 }  // namespace
@@ -84,10 +87,19 @@ void Grid::expandGrid(const unsigned int row, const unsigned int col) {
   expandIndex(mColumns, col, row);
 }
 
-void Grid::insertCell(const unsigned int row, const unsigned int col, Cell* cell) {
-  delete (*mRows[row])[col];
-  (*mRows[row])[col] = cell;
-  (*mColumns[col])[row] = cell;
+template <class Value>
+void Grid::insertCell(const unsigned int row, const unsigned int col, const Value& value) {
+  Cell*& slot = (*mRows[row])[col];
+  if (slot) {
+    // A cell set again is rebuilt in its place, so setting one cell over and
+    // over takes no more room.
+    slot->~Cell();
+    new (slot) Cell(value);
+  } else {
+    mCells.emplace_back(value);
+    slot = &mCells.back();
+  }
+  (*mColumns[col])[row] = slot;
 }
 
 Grid::Cell::Cell(const bool value) : mType(CELL_BOOL), mBool(value) {}

@@ -4,6 +4,7 @@
 #ifndef PLOVIK_GRID_H
 #define PLOVIK_GRID_H
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,11 @@ class Grid {
 
  private:
   void expandGrid(const unsigned int row, const unsigned int col);
-  void insertCell(const unsigned int row, const unsigned int col, Cell* cell);
+  template <class Value>
+  void insertCell(const unsigned int row, const unsigned int col, const Value& value);
 
+  // The cells themselves; a deque never moves what it holds.
+  std::deque<Cell> mCells;
   std::vector<std::vector<Cell*>*> mRows;
   std::vector<std::vector<Cell*>*> mColumns;
 };

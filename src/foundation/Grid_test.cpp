@@ -44,6 +44,20 @@ TEST(GridTest, AddingTwiceReplacesTheCellInBothIndexes) {
   EXPECT_EQ(Grid::Cell::CELL_STRING, grid.byRow(0, 0)->type());
 }
 
+TEST(GridTest, CellsStayPutWhileTheGridGrows) {
+  Grid grid;
+  grid.add(0, 0, std::string("first, and longer than a short string"));
+  const Grid::Cell* first = grid.byRow(0, 0);
+  for (unsigned int row = 1; row < 5000; ++row)
+    for (unsigned int col = 0; col < 3; ++col) grid.add(row, col, static_cast<int>(row * 3 + col));
+
+  EXPECT_EQ(first, grid.byRow(0, 0));
+  EXPECT_EQ("first, and longer than a short string", first->text());
+  EXPECT_EQ(4999 * 3 + 2, static_cast<int>(*grid.byColumn(4999, 2)));
+  EXPECT_EQ(3u, grid.width());
+  EXPECT_EQ(5000u, grid.height());
+}
+
 TEST(GridTest, CellConversions) {
   Grid::Cell yes(true), star('*'), zero('0'), nul('\0'), n(65), f(2.75f), d(-3.5),
       text(std::string("42abc")), empty(std::string(""));

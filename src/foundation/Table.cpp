@@ -54,6 +54,15 @@ void appendLine(std::string& output, const std::string& line) {
   output += '\n';
 }
 
+// Drops the trailing blanks of the line that begins at `start`, the end of
+// `output`, then ends it with a line feed.
+void trimLine(std::string& output, std::string::size_type start) {
+  std::string::size_type end = output.size();
+  while (end > start && output[end - 1] == ' ') --end;
+  output.resize(end);
+  output += '\n';
+}
+
 }  // namespace
 
 Table::Table()
@@ -287,37 +296,69 @@ std::string Table::formatHeaderDashedUnderline(const int col, const int width,
 }
 
 void Table::formatCell(const int index, const int row, const int col, const int width,
-                       const int padding, std::vector<std::string>& lines,
-                       std::string& blank) const {
-  Color c = getColor(index, row, col);
-  just j = getJustification(row, col);
-  std::string pad(padding, ' ');
-  std::string gap(col < columnCount() - 1 ? mIntraPadding : 0, ' ');
+                       const int padding, CellLines& cell) const {
+  cell.color = getColor(index, row, col);
+  cell.justification = getJustification(row, col);
+  cell.width = width;
+  cell.padding = padding;
+  cell.gap = col < columnCount() - 1 ? mIntraPadding : 0;
+  cell.wrapped.clear();
+  cell.single = nullptr;
+  cell.count = 0;
 
-  std::vector<std::string> chunks;
-  if (Grid::Cell* cell = mData.byRow(row, col)) {
-    if (cell->type() == Grid::Cell::CELL_STRING)
-      wrapText(chunks, cell->text(), width);
-    else
-      wrapText(chunks, static_cast<std::string>(*cell), width);
+  const Grid::Cell* data = mData.byRow(row, col);
+  if (!data) return;
+
+  const std::string* text = &data->text();
+  if (data->type() != Grid::Cell::CELL_STRING) {
+    cell.converted = static_cast<std::string>(*data);
+    text = &cell.converted;
   }
+  if (text->empty()) return;
 
-  for (const std::string& chunk : chunks) {
-    int n = std::max(width - characters(chunk), 0);
-    std::string line = pad;
-    if (j == right) {
-      line += std::string(n, ' ') + chunk;
-    } else if (j == center) {
-      line += std::string(n / 2, ' ') + chunk + std::string(n - n / 2, ' ');
-    } else {
-      line += chunk + std::string(n, ' ');
+  // Most cells fit on one line: they are shown as they are, without the
+  // copies that wrapping makes.
+  if (text->find('\n') == std::string::npos) {
+    const int shown = characters(*text);
+    if (shown <= std::max(width, 1)) {
+      cell.single = text;
+      cell.singleWidth = shown;
+      cell.count = 1;
+      return;
     }
-    line += pad;
-    line += gap;
-    lines.push_back(c.colorize(line));
+  }
+  wrapText(cell.wrapped, *text, width);
+  cell.count = cell.wrapped.size();
+}
+
+void Table::appendCellLine(std::string& output, const CellLines& cell, size_t i) {
+  const size_t start = output.size();
+  if (i < cell.count) {
+    const std::string& chunk = cell.single ? *cell.single : cell.wrapped[i];
+    const int shown = cell.single ? cell.singleWidth : characters(chunk);
+    const int n = std::max(cell.width - shown, 0);
+    output.append(cell.padding, ' ');
+    if (cell.justification == right) {
+      output.append(n, ' ');
+      output += chunk;
+    } else if (cell.justification == center) {
+      output.append(n / 2, ' ');
+      output += chunk;
+      output.append(n - n / 2, ' ');
+    } else {
+      output += chunk;
+      output.append(n, ' ');
+    }
+    output.append(cell.padding + cell.gap, ' ');
+  } else {
+    output.append(2 * cell.padding + cell.width + cell.gap, ' ');
   }
 
-  blank = c.colorize(std::string(2 * padding + width + gap.length(), ' '));
+  if (cell.color.nontrivial()) {
+    const std::string piece = output.substr(start);
+    output.resize(start);
+    output += cell.color.colorize(piece);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -543,23 +584,19 @@ std::string Table::render(int maxrows, int maxlines) {
   if (maxrows != 0 && maxrows < shown) shown = std::max(maxrows, 0);
 
   Timer composeTimer("Table::render/compose");
-  std::vector<std::vector<std::string>> cells(columns);
-  std::vector<std::string> blanks(columns);
+  std::vector<CellLines> cells(columns);
   for (int k = 0; k < shown; ++k) {
     const int row = order[k];
     size_t height = 0;
     for (int col = 0; col < columns; ++col) {
-      cells[col].clear();
-      formatCell(k, row, col, mCalculatedWidth[col], mColumnPadding[col], cells[col],
-                 blanks[col]);
-      height = std::max(height, cells[col].size());
+      formatCell(k, row, col, mCalculatedWidth[col], mColumnPadding[col], cells[col]);
+      height = std::max(height, cells[col].count);
     }
 
     for (size_t i = 0; i < height; ++i) {
-      line.clear();
-      for (int col = 0; col < columns; ++col)
-        line += i < cells[col].size() ? cells[col][i] : blanks[col];
-      appendLine(output, line);
+      const size_t start = output.size();
+      for (int col = 0; col < columns; ++col) appendCellLine(output, cells[col], i);
+      trimLine(output, start);
 
       ++lines;
       if (maxlines != 0 && lines >= maxlines) return output;

@@ -109,9 +109,24 @@ class Table {
   Color getColor(const int index, const int row, const int col) const;
   std::string formatHeader(const int col, const int width, const int padding) const;
   std::string formatHeaderDashedUnderline(const int col, const int width, const int padding) const;
+  // The lines of one cell of one shown row, with what it takes to lay them
+  // out: a cell that fits on one line is shown from its own text.
+  struct CellLines {
+    Color color;
+    just justification = left;
+    int width = 0;
+    int padding = 0;
+    int gap = 0;
+    size_t count = 0;
+    const std::string* single = nullptr;
+    int singleWidth = 0;
+    std::vector<std::string> wrapped;
+    std::string converted;
+  };
   void formatCell(const int index, const int row, const int col, const int width,
-                  const int padding, std::vector<std::string>& lines,
-                  std::string& blank) const;
+                  const int padding, CellLines& cell) const;
+  // Appends line `i` of the cell, or its blank when the cell has fewer lines.
+  static void appendCellLine(std::string& output, const CellLines& cell, size_t i);
   void grow(const int col, const std::string& text);
 
   std::vector<std::string> mColumns;

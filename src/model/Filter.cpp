@@ -225,29 +225,50 @@ bool sameDay(const Term& t, const std::string& value) {
   return any && epoch >= t.dayStart && epoch < t.dayEnd;
 }
 
-bool matchTerm(const Term& t, const std::string& value, bool sensitive) {
+// The setting search.case.sensitive, read when a test first needs it: a
+// report filters every task, and most tests never do.
+class CaseSwitch {
+ public:
+  bool sensitive() const {
+    if (mState < 0) mState = context.config.getBoolean("search.case.sensitive") ? 1 : 0;
+    return mState == 1;
+  }
+
+ private:
+  mutable int mState = -1;
+};
+
+// Equal texts, and texts that differ in more than case, give the same answer
+// whatever the switch says: only texts that differ in case alone read it.
+bool sameText(const std::string& left, const std::string& right, const CaseSwitch& cases) {
+  if (left == right) return true;
+  if (!compare(left, right, false)) return false;
+  return !cases.sensitive();
+}
+
+bool matchTerm(const Term& t, const std::string& value, const CaseSwitch& cases) {
   switch (t.mod) {
     case Mod::kNone:
       if (t.type == Type::kDate) return sameDay(t, value);
-      return compare(t.value, value, sensitive);
+      return sameText(t.value, value, cases);
     case Mod::kHas:
-      return find(value, t.value, sensitive) != std::string::npos;
+      return find(value, t.value, cases.sensitive()) != std::string::npos;
     case Mod::kHasnt:
-      return find(value, t.value, sensitive) == std::string::npos;
+      return find(value, t.value, cases.sensitive()) == std::string::npos;
     case Mod::kIs:
-      return compare(t.value, value, sensitive);
+      return sameText(t.value, value, cases);
     case Mod::kIsnt:
-      return !compare(t.value, value, sensitive);
+      return !sameText(t.value, value, cases);
     case Mod::kAny:
       return !value.empty();
     case Mod::kEmpty:
       return value.empty();
     case Mod::kStartsWith:
-      return startsWith(value, t.value, sensitive);
+      return startsWith(value, t.value, cases.sensitive());
     case Mod::kEndsWith:
-      return endsWith(value, t.value, sensitive);
+      return endsWith(value, t.value, cases.sensitive());
     case Mod::kWord:
-      return hasWord(value, t.value, sensitive);
+      return hasWord(value, t.value, cases.sensitive());
     case Mod::kNoWord:
       // Case-sensitive whatever the switch says.
       return !hasWord(value, t.value, true);
@@ -263,7 +284,7 @@ const std::string kEmpty;
 
 // A term on "description" looks at the description and every annotation:
 // a positive term needs one of them to accept, a negative one all of them.
-bool passDescription(const Term& t, const Record& record, bool sensitive) {
+bool passDescription(const Term& t, const Record& record, const CaseSwitch& sensitive) {
   const auto description = record.find("description");
   if (description == record.end()) return matchTerm(t, kEmpty, sensitive);
 
@@ -280,7 +301,7 @@ bool passDescription(const Term& t, const Record& record, bool sensitive) {
   return t.negative ? !anyRefused : anyAccepted;
 }
 
-bool passTerm(const Term& t, const Record& record, bool sensitive) {
+bool passTerm(const Term& t, const Record& record, const CaseSwitch& sensitive) {
   if (t.skip) return true;
   if (t.description) return passDescription(t, record, sensitive);
   const auto it = record.find(t.name);
@@ -289,7 +310,11 @@ bool passTerm(const Term& t, const Record& record, bool sensitive) {
 
 std::string dateFormat() { return context.config.get("dateformat"); }
 
-bool caseSensitive() { return context.config.getBoolean("search.case.sensitive"); }
+// The same, without a copy, for the test of every task.
+const std::string& dateFormatText() {
+  const auto it = context.config.find("dateformat");
+  return it != context.config.end() ? it->second : context.config["dateformat"];
+}
 
 Filter::WriteCommandTest gIsWriteCommand = nullptr;
 
@@ -310,7 +335,7 @@ struct Filter::Compiled {
 };
 
 bool Filter::pass(const Record& record) const {
-  const std::string format = dateFormat();
+  const std::string& format = dateFormatText();
   const time_t now = time(nullptr);
   if (!mCompiled || !mCompiled->fits(*this, format, now)) {
     auto compiled = std::make_shared<Compiled>();
@@ -321,9 +346,9 @@ bool Filter::pass(const Record& record) const {
     mCompiled = compiled;
   }
 
-  const bool sensitive = caseSensitive();
+  const CaseSwitch cases;
   for (const auto& term : mCompiled->terms)
-    if (!passTerm(term, record, sensitive)) return false;
+    if (!passTerm(term, record, cases)) return false;
   return true;
 }
 
@@ -368,7 +393,7 @@ Filter::WriteCommandTest Filter::setWriteCommandTest(WriteCommandTest test) {
 bool Filter::isWriteCommand() { return gIsWriteCommand && gIsWriteCommand(); }
 
 bool Att::match(const Att& other) const {
-  return matchTerm(compileTerm(*this, dateFormat()), other.value(), caseSensitive());
+  return matchTerm(compileTerm(*this, dateFormat()), other.value(), CaseSwitch());
 }
 
 namespace {

@@ -57,6 +57,8 @@ TEST_F(FilterTest, EveryModifierOnTextAndTheTypedOrders) {
       {"project", "", "home", "home", true},
       {"project", "", "home", "Home", false},
       {"project", "is", "home", "home", true},
+      {"project", "is", "home", "HOME", false},
+      {"project", "isnt", "home", "HOME", true},
       {"project", "equals", "home", "house", false},
       {"project", "isnt", "home", "house", true},
       {"project", "not", "home", "home", false},
@@ -145,6 +147,10 @@ TEST_F(FilterTest, CaseSwitchAppliesToAllButNoword) {
   context.config.set("search.case.sensitive", "no");
   const MatchCase cases[] = {
       {"project", "", "home", "HOME", true},
+      {"project", "", "home", "HOUSE", false},
+      {"project", "is", "Home", "hOME", true},
+      {"project", "isnt", "home", "HOME", false},
+      {"project", "isnt", "home", "HOUSE", true},
       {"project", "startswith", "HO", "home", true},
       {"project", "endswith", "ME", "home", true},
       {"project", "hasnt", "OM", "home", false},

@@ -411,6 +411,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
       }
     }
     ::unlink(journal.c_str());
+    syncDirectory(dir);
     throw std::string("Could not write '" + file + "'.");
   };
 
@@ -449,13 +450,31 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     syncDirectory(dir);
   }
 
-  // 4. Carry it out.  A failure now leaves the journal for the next lock.
-  std::string failed;
+  // 4. Carry it out, appends first.  An append that fails (a full disk, a
+  // file-size limit) comes before any rename, so the change is taken back:
+  // the files are cut back to their old ends and the journal goes, and a
+  // command that reports the failure has changed nothing, not even at the
+  // next lock.  Only when that fails, or a rename fails, does the journal
+  // stay for the next lock to finish.
   for (auto& c : changes) {
     if (c.replace) continue;
     const int fd = *handleOf(*location, c.name);
-    if (!writeAt(fd, c.contents, c.offset) || fdatasync(fd) != 0) failed = fileName(c);
+    if (writeAt(fd, c.contents, c.offset) && fdatasync(fd) == 0) continue;
+    bool restored = true;
+    for (const auto& a : changes) {
+      if (a.replace) continue;
+      const int written = *handleOf(*location, a.name);
+      if (ftruncate(written, a.offset) != 0 || fdatasync(written) != 0) restored = false;
+    }
+    if (restored) fail(fileName(c));
+    for (auto& r : changes)
+      if (r.fd >= 0) {
+        ::close(r.fd);
+        r.fd = -1;
+      }
+    throw std::string("Could not write '" + fileName(c) + "'.");
   }
+  std::string failed;
   for (auto& c : changes) {
     if (!c.replace) continue;
     const std::string target = fileName(c);

@@ -387,6 +387,12 @@ bool Date::isEpoch(const std::string& input) {
 }
 
 bool Date::isRelativeDate(const std::string& input) {
+  // Every word begins with a letter, and a text that begins with a digit is
+  // relative only as a short day with a suffix ("3rd"): dates written out
+  // ("12/31/2026") end here, without reading the clock.
+  if (input.empty()) return false;
+  if (isdigit(static_cast<unsigned char>(input[0])) && input.size() > 4) return false;
+
   struct tm now = localFields(currentTime());
   const int y = now.tm_year + 1900;
   const int m = now.tm_mon + 1;

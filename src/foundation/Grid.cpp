@@ -69,9 +69,12 @@ namespace {
 // Makes room for entry `at` in `index` and for `width` + 1 cells in the list
 // at that entry.
 void expandIndex(std::vector<std::vector<Grid::Cell*>*>& index, unsigned int at,
-                 unsigned int width) {
+                 unsigned int width, size_t expected) {
   if (at >= index.size()) index.resize(at + 1, nullptr);
-  if (!index[at]) index[at] = new std::vector<Grid::Cell*>;
+  if (!index[at]) {
+    index[at] = new std::vector<Grid::Cell*>;
+    index[at]->reserve(expected);
+  }
   std::vector<Grid::Cell*>& cells = *index[at];
   // Tables fill row after row, so a column mostly grows by one entry.
   if (width == cells.size())
@@ -83,8 +86,9 @@ void expandIndex(std::vector<std::vector<Grid::Cell*>*>& index, unsigned int at,
 }  // namespace
 
 void Grid::expandGrid(const unsigned int row, const unsigned int col) {
-  expandIndex(mRows, row, col);
-  expandIndex(mColumns, col, row);
+  // A new row will most likely get a cell in every column there is.
+  expandIndex(mRows, row, col, mColumns.size());
+  expandIndex(mColumns, col, row, 0);
 }
 
 template <class Value>

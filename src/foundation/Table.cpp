@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "Context.h"
 #include "Date.h"
@@ -382,6 +384,9 @@ struct SortCell {
 struct SortKey {
   Table::order order;
   std::vector<SortCell> rows;
+  // Where not empty, the key's verdict on every row as one number: rows of
+  // equal rank go on to the next key, any other pair is in rank order.
+  std::vector<long long> rank;
 };
 
 // The table being sorted and its keys, set by render() around the sort.
@@ -395,6 +400,17 @@ struct DueFormat {
   std::string format;
 };
 DueFormat* dueFormat = nullptr;
+
+const std::string& dueDateFormat(const std::string& reportName, DueFormat& due) {
+  if (!due.known) {
+    if (!reportName.empty())
+      due.format = context.config.get("report." + reportName + ".dateformat");
+    if (due.format.empty()) due.format = context.config.get("dateformat.report");
+    if (due.format.empty()) due.format = context.config.get("dateformat");
+    due.known = true;
+  }
+  return due.format;
+}
 
 int priorityRank(const std::string& priority) {
   if (priority == "L") return 1;
@@ -429,6 +445,132 @@ long long spanOf(SortCell& c) {
   return c.value;
 }
 
+bool missingFirst(Table::order o) {
+  return o <= Table::ascendingDate || o == Table::ascendingPeriod;
+}
+
+bool descending(Table::order o) { return o >= Table::descendingNumeric; }
+
+// Where an empty text stands among the present cells of a column, for the
+// orders that single it out: -1 before the values, 1 after them, 0 for the
+// orders that read it as a value.
+int emptyPlace(Table::order o) {
+  switch (o) {
+    case Table::ascendingPriority:
+    case Table::ascendingDate:
+    case Table::ascendingPeriod:
+    case Table::descendingPeriod:
+      return -1;
+    case Table::descendingPriority:
+    case Table::descendingDate:
+    case Table::ascendingDueDate:
+    case Table::descendingDueDate:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Ranks the rows by one key, so that the sort compares two numbers instead
+// of reaching into scattered cells ten thousand times over.  Reads each
+// distinct text once.  Gives false, and leaves the key to the comparison of
+// cells, wherever one rank could not stand for what sort_compare decides:
+// cells that are no text, priorities other than L, M and H, numbers that are
+// no number, dates or periods that do not parse, and two texts of one
+// number or date, whose comparison ends the whole comparison at this key.
+// `dateFormat` gives the format of the date orders when one is needed.
+template <class DateFormat>
+bool rankRows(SortKey& key, DateFormat dateFormat) {
+  const Table::order o = key.order;
+  const size_t count = key.rows.size();
+
+  // Each distinct text that the order reads as a value is read once: a
+  // column holds few of them (dates, priorities, projects) among many rows.
+  struct Distinct {
+    const std::string* text;
+    double value;
+    long long rank;
+  };
+  std::vector<Distinct> distinct;
+  std::unordered_map<std::string_view, size_t> index;
+  std::vector<size_t> of(count, 0);  // the row's entry in `distinct`
+  std::vector<int> place(count, 0);  // -2 missing first, -1, 0 values, 1, 2 missing last
+  for (size_t row = 0; row < count; ++row) {
+    const SortCell& c = key.rows[row];
+    if (!c.cell) {
+      place[row] = missingFirst(o) ? -2 : 2;
+      continue;
+    }
+    if (c.cell->type() != Grid::Cell::CELL_STRING) return false;
+    if (c.text->empty() && emptyPlace(o) != 0) {
+      place[row] = emptyPlace(o);
+      continue;
+    }
+    auto found = index.emplace(*c.text, distinct.size());
+    if (found.second) distinct.push_back({c.text, 0, 0});
+    of[row] = found.first->second;
+  }
+
+  const bool byText = o == Table::ascendingCharacter || o == Table::descendingCharacter;
+  if (!byText && distinct.size() > 1) {
+    try {
+      for (Distinct& d : distinct) {
+        SortCell probe;
+        probe.text = d.text;
+        switch (o) {
+          case Table::ascendingNumeric:
+          case Table::descendingNumeric:
+            d.value = numberOf(probe);
+            if (d.value != d.value) return false;  // not a number
+            break;
+          case Table::ascendingPriority:
+          case Table::descendingPriority:
+            d.value = priorityRank(*d.text);
+            if (d.value == 0) return false;
+            break;
+          case Table::ascendingPeriod:
+          case Table::descendingPeriod:
+            d.value = static_cast<double>(spanOf(probe));
+            break;
+          default:
+            d.value = static_cast<double>(dateOf(probe, dateFormat(o)));
+            break;
+        }
+      }
+    } catch (const std::string&) {
+      return false;
+    }
+  }
+
+  // Ranks of the distinct texts: equal values share one (periods of one
+  // length in other words), and descending orders count down.
+  std::vector<size_t> sorted(distinct.size());
+  std::iota(sorted.begin(), sorted.end(), 0);
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+    return byText ? *distinct[a].text < *distinct[b].text : distinct[a].value < distinct[b].value;
+  });
+  const bool periods = o == Table::ascendingPeriod || o == Table::descendingPeriod;
+  long long next = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    Distinct& d = distinct[sorted[i]];
+    if (i > 0 && !byText && d.value == distinct[sorted[i - 1]].value) {
+      if (!periods) return false;
+    } else if (i > 0) {
+      ++next;
+    }
+    d.rank = next;
+  }
+  if (descending(o))
+    for (Distinct& d : distinct) d.rank = next - d.rank;
+
+  // Places before and after the values take ranks around them.
+  const long long span = static_cast<long long>(count) + 1;
+  key.rank.assign(count, 0);
+  for (size_t row = 0; row < count; ++row)
+    key.rank[row] = place[row] == 0 ? 2 * span + 1 + distinct[of[row]].rank : (place[row] + 2) * span;
+  return true;
+}
+
 // Clears the sort state however the sort ends: a cell that is no date
 // throws out of the middle of it.
 class SortScope {
@@ -453,6 +595,12 @@ bool sort_compare(int left, int right) {
   assert(table && keys && "sort_compare is called only while a table sorts");
 
   for (SortKey& key : *keys) {
+    if (!key.rank.empty()) {
+      const long long l = key.rank[left], r = key.rank[right];
+      if (l == r) continue;
+      return l < r;
+    }
+
     SortCell& l = key.rows[left];
     SortCell& r = key.rows[right];
 
@@ -508,14 +656,7 @@ bool sort_compare(int left, int right) {
       case Table::ascendingDueDate:
       case Table::descendingDueDate: {
         if (lt.empty() || rt.empty()) return !lt.empty() && rt.empty();
-        std::string& format = dueFormat->format;
-        if (!dueFormat->known) {
-          if (!table->mReportName.empty())
-            format = context.config.get("report." + table->mReportName + ".dateformat");
-          if (format.empty()) format = context.config.get("dateformat.report");
-          if (format.empty()) format = context.config.get("dateformat");
-          dueFormat->known = true;
-        }
+        const std::string& format = dueDateFormat(table->mReportName, *dueFormat);
         long long ld = dateOf(l, format), rd = dateOf(r, format);
         return key.order == Table::ascendingDueDate ? ld < rd : ld > rd;
       }
@@ -561,7 +702,7 @@ std::string Table::render(int maxrows, int maxlines) {
     std::vector<SortKey> sortKeys;
     sortKeys.reserve(mSortColumns.size());
     for (int col : mSortColumns) {
-      sortKeys.push_back(SortKey{mSortOrder[col], std::vector<SortCell>(mRows)});
+      sortKeys.push_back(SortKey{mSortOrder[col], std::vector<SortCell>(mRows), {}});
       for (int row = 0; row < mRows; ++row) {
         SortCell& c = sortKeys.back().rows[row];
         if (col >= 0) c.cell = mData.byRow(row, col);
@@ -577,6 +718,11 @@ std::string Table::render(int maxrows, int maxlines) {
 
     DueFormat due;
     SortScope scope(this, &sortKeys, &due);
+    for (SortKey& key : sortKeys)
+      rankRows(key, [&](Table::order o) -> const std::string& {
+        if (o != ascendingDueDate && o != descendingDueDate) return mDateFormat;
+        return dueDateFormat(mReportName, due);
+      });
     std::stable_sort(order.begin(), order.end(), sort_compare);
   }
 

@@ -423,6 +423,49 @@ TEST_F(TableSortTest, PeriodOrders) {
   EXPECT_EQ("b a c d", sortedNames(tied, {{1, Table::descendingPeriod}, {2, Table::ascendingCharacter}}));
 }
 
+TEST_F(TableSortTest, EveryOrderPlacesMissingAndEmptyCells) {
+  // Row m has no cell, row e an empty one, and a's value goes before b's.
+  struct Case {
+    Table::order order;
+    const char* a;
+    const char* b;
+    const char* expected;
+  } cases[] = {
+      {Table::ascendingNumeric, "1", "2", "m e a b"},
+      {Table::descendingNumeric, "1", "2", "b a e m"},
+      {Table::ascendingCharacter, "1", "2", "m e a b"},
+      {Table::descendingCharacter, "1", "2", "b a e m"},
+      {Table::ascendingPriority, "L", "H", "m e a b"},
+      {Table::descendingPriority, "L", "H", "b a e m"},
+      {Table::ascendingDate, "1/1/2020", "2/1/2020", "m e a b"},
+      {Table::descendingDate, "1/1/2020", "2/1/2020", "b a e m"},
+      {Table::ascendingDueDate, "1/1/2020", "2/1/2020", "a b e m"},
+      {Table::descendingDueDate, "1/1/2020", "2/1/2020", "b a e m"},
+      {Table::ascendingPeriod, "1d", "1w", "m e a b"},
+      {Table::descendingPeriod, "1d", "1w", "e b a m"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"b", c.b}, {"m", nullptr}, {"a", c.a}, {"e", ""}};
+    EXPECT_EQ(c.expected, sortedNames(rows, {{1, c.order}}, "m/d/Y")) << "order " << c.order;
+  }
+}
+
+TEST_F(TableSortTest, TwoTextsOfOneValueEndTheComparison) {
+  // Same date or number written two ways: neither row goes first, and the
+  // next key is not asked, so the rows keep the order they were added in.
+  const std::vector<std::vector<const char*>> dates = {
+      {"x1", "1/2/2020", "b"}, {"x2", "01/02/2020", "a"}, {"x0", "1/1/2020", "c"}};
+  EXPECT_EQ("x0 x1 x2", sortedNames(dates, {{1, Table::ascendingDate}, {2, Table::ascendingCharacter}},
+                                    "m/d/Y"));
+  EXPECT_EQ("x1 x2 x0", sortedNames(dates, {{1, Table::descendingDueDate}, {2, Table::ascendingCharacter}}));
+
+  const std::vector<std::vector<const char*>> numbers = {
+      {"n1", "1", "b"}, {"n2", "1.0", "a"}, {"n3", "1", "a"}};
+  // n1 and n3 are the same text, so the next key orders them; n2 ties with both.
+  EXPECT_EQ("n1 n2 n3", sortedNames(numbers, {{1, Table::ascendingNumeric}, {2, Table::ascendingCharacter}}));
+}
+
 TEST_F(TableSortTest, UnreadableDateFailsTheRender) {
   Table t;
   fill(t, {"when"}, {{"2020-01-01"}, {"soon-ish"}});

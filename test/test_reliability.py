@@ -233,6 +233,7 @@ class FileSizeLimitTest(ReliabilityTestCase):
         ("done", ["done", "5"], lambda s: s["pending.data"] // 2, "pending.data"),
         ("garbage collection before a report", ["ls"], lambda s: s["completed.data"] + 10,
          "completed.data"),
+        ("undo", ["undo"], lambda s: s["pending.data"] // 2, "pending.data"),
     ]
 
     def test_a_write_past_the_limit_fails_cleanly(self):
@@ -241,7 +242,8 @@ class FileSizeLimitTest(ReliabilityTestCase):
                 write_fixture(self.env, self.PENDING, self.COMPLETED, creation_log(self.PENDING[:20]))
                 before = snapshot(self.env)
                 sizes = {name: len(data) for name, data in before.items()}
-                result = run_bytes(self.env, words, preexec_fn=file_size_limit(limit(sizes)))
+                result = run_bytes(self.env, words, stdin=b"y\n",
+                                   preexec_fn=file_size_limit(limit(sizes)))
                 self.assertRefused(result, "Could not write '%s'." % self.path_of(failing),
                                    before, what)
                 self.assertNothingTurnsUp(before, what)
@@ -362,6 +364,21 @@ class DamagedDataTest(ReliabilityTestCase):
         for words in (["all"], ["completed"]):
             with self.subTest(words=words):
                 self.assertRefused(run_bytes(self.env, words), where, before, " ".join(words))
+
+    def test_damaged_undo_log_is_named_and_nothing_is_undone(self):
+        log = creation_log([task_line(1), task_line(2)])
+        rng = random.Random(5)
+        for what, data in (("cut short", log[:-30].encode()),
+                           ("binary bytes", bytes(rng.randrange(256) for _ in range(3000)))):
+            with self.subTest(what):
+                write_fixture(self.env, [task_line(1), task_line(2)])
+                with open(self.path_of("undo.data"), "wb") as f:
+                    f.write(data)
+                before = snapshot(self.env)
+                self.assertRefused(
+                    run_bytes(self.env, ["undo"], stdin=b"y\n"),
+                    "The last transaction in '%s' is malformed" % self.path_of("undo.data"),
+                    before, "undo of a log " + what)
 
     def test_log_after_a_cut_line_keeps_it_and_starts_a_line_of_its_own(self):
         # log loads nothing, so it cannot see the damage: its task must not

@@ -217,10 +217,6 @@ class KillUndoTest(KillTestCase):
         write_fixture(self.env, pending, [], log)
 
     def test_undo(self):
-        probe = self.env.run("undo", stdin="y\n")
-        if "There are no recorded transactions to undo." not in probe.stdout:
-            self.skipTest("undo is not wired into the commands yet ('plovik undo' prints the usage)")
-
         before = dict(ATTRIBUTE.findall(self.PENDING[899]))
         after = dict(ATTRIBUTE.findall(self.DONE))
 

@@ -52,6 +52,14 @@ struct tm localFields(time_t t) {
 // month, month 13 January of the next year), and with tm_isdst -1 it picks
 // the offset that holds on that calendar day.  Every calendar step of this
 // file goes through here, so that adding a day never lands an hour off.
+//
+// A local time that the clocks skipped (a midnight at the start of summer
+// time, the day Apia left out in 2011) has no answer, and glibc's mktime
+// then lands before or after the gap depending on its earlier calls,
+// sometimes on the day before.  Such a time is always read with the offset
+// from before the gap, which puts it as far past the gap's end as it lay
+// past its start: 02:30 on the night summer time begins is 03:30, and a
+// skipped midnight is the end of the gap, so a day begins on that day.
 time_t fromFields(int y, int m, int d, int hr = 0, int mi = 0, int se = 0) {
   struct tm fields = {};
   fields.tm_year = y - 1900;
@@ -61,7 +69,17 @@ time_t fromFields(int y, int m, int d, int hr = 0, int mi = 0, int se = 0) {
   fields.tm_min = mi;
   fields.tm_sec = se;
   fields.tm_isdst = -1;
-  return mktime(&fields);
+  struct tm wanted = fields;
+  time_t t = mktime(&fields);
+
+  // Wall-clock times counted as if universal, so that their difference is
+  // how far the result fell short of the time asked for.
+  struct tm got;
+  if (localtime_r(&t, &got)) {
+    const time_t shortfall = timegm(&wanted) - timegm(&got);
+    if (shortfall > 0) t += shortfall;
+  }
+  return t;
 }
 
 // The anonymous Gregorian algorithm (Meeus, Jones and Butcher).

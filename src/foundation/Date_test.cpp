@@ -305,6 +305,39 @@ TEST_F(DateTest, RelativeDaysKeepMidnightAcrossDaylightSaving) {
   }
 }
 
+// A local time that the clocks skipped lies as far past the gap's end as
+// it lay past its start, whatever dates were built before it (mktime's
+// answer inside a gap depends on its earlier calls, and once gave the day
+// before).
+TEST_F(DateTest, SkippedLocalTimesBeginAfterTheGap) {
+  struct Case {
+    const char* zone;
+    int m, d, y, hr, mi;
+    const char* expected;
+  } cases[] = {
+      // Apia moved from -11:30 to -11:00 at midnight.
+      {"Pacific/Apia", 1, 1, 1950, 0, 0, "1950-01-01 00:30:00"},
+      // Apia left out 30 December 2011 when it crossed the date line.
+      {"Pacific/Apia", 12, 30, 2011, 0, 0, "2011-12-31 00:00:00"},
+      {"Pacific/Apia", 12, 30, 2011, 15, 0, "2011-12-31 15:00:00"},
+      {"Europe/Berlin", 3, 30, 2014, 2, 30, "2014-03-30 03:30:00"},
+  };
+  for (const Case& c : cases) {
+    ScopedTZ tz(c.zone);
+    for (int primer : {c.y - 10, c.y, c.y + 10}) {
+      Date(6, 1, primer);
+      EXPECT_EQ(c.expected, Date(c.m, c.d, c.y, c.hr, c.mi, 0).toString(kStamp))
+          << c.zone << " after a date in " << primer;
+    }
+  }
+
+  // The relative words build their midnights the same way.
+  ScopedTZ tz("Pacific/Apia");
+  Date(6, 1, 1960);
+  PinnedNow now(Date(11, 13, 1949, 12, 0, 0));
+  EXPECT_EQ("1950-01-01 00:30:00", parsed("soy", "m/d/Y"));
+}
+
 TEST_F(DateTest, EveryDayOfALeapYearRoundTrips) {
   ScopedTZ tz("Europe/Berlin");
   for (int m = 1; m <= 12; ++m) {

@@ -59,7 +59,11 @@ void Sequence::parse(const std::string& input) {
         throw context.stringtable.get(103, "Invalid ID in range.");
       if (high < low) throw context.stringtable.get(105, "Inverted sequence range high-low.");
       if (high - low > 999) throw context.stringtable.get(106, "ID Range too large.");
-      for (int id = low; id <= high; ++id) push_back(id);
+      // Stops at `high` itself: counting past it would overflow at INT_MAX.
+      for (int id = low;; ++id) {
+        push_back(id);
+        if (id == high) break;
+      }
     } else {
       throw context.stringtable.get(107, "Not a sequence.");
     }

@@ -19,6 +19,8 @@ TEST(Sequence, ParseExpandsRangesKeepingOrderAndRepeats) {
   EXPECT_EQ((std::vector<int>{3, 1, 3}), Sequence("3,1,3"));
   EXPECT_EQ((std::vector<int>{7, 2, 3, 4, 9}), Sequence("7,2-4,9"));
   EXPECT_EQ((std::vector<int>{5}), Sequence("5-5"));
+  // A range that ends at the largest ID once counted on past it forever.
+  EXPECT_EQ((std::vector<int>{2147483646, 2147483647}), Sequence("2147483646-2147483647"));
 
   Sequence thousand("1-1000");
   ASSERT_EQ(1000u, thousand.size());

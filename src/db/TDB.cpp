@@ -23,10 +23,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iostream>
 #include <set>
+#include <string_view>
 
 #include "Color.h"
 #include "Context.h"
@@ -40,6 +42,7 @@
 #include "Timer.h"
 #include "diff.h"
 #include "main.h"
+#include "text.h"
 #include "util.h"
 
 extern Context context;
@@ -210,6 +213,9 @@ void TDB::forgetTasks() {
   mModified.clear();
   mPendingLoaded = false;
   mCompletedLoaded = false;
+  mUuids.clear();
+  mUuidsCurrent = true;
+  mUuidsScanned = false;
 }
 
 void TDB::location(const std::string& path) {
@@ -548,8 +554,99 @@ void TDB::recover(Location& location) {
 
 // ---- Loading ----
 
-void TDB::readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending) {
-  std::string text;
+namespace {
+
+// Calls `take(line, lineNumber)` for every line of `text` that holds a task,
+// until it returns false; returns false when it stopped early.  Line
+// numbers count every line; lines of three characters or fewer, the line
+// feed counted, are no tasks.
+template <class Take>
+bool forEachTaskLine(const std::string& text, Take take) {
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    size_t end = eol == std::string::npos ? text.size() : eol;
+    size_t length = end - pos + (eol == std::string::npos ? 0 : 1);
+    ++lineNumber;
+    if (length > 3 && !take(std::string_view(text).substr(pos, end - pos), lineNumber))
+      return false;
+    pos = end + 1;
+  }
+  return true;
+}
+
+size_t lineCount(const std::string& text) {
+  size_t count = 1;
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); (p = static_cast<const char*>(memchr(p, '\n', end - p))); ++p)
+    ++count;
+  return count;
+}
+
+// The values of one stored line that garbage collection looks at, still
+// encoded.
+struct LineFacts {
+  std::string_view uuid;
+  std::string_view status;
+  std::string_view wait;
+  std::string_view depends;
+  bool hasDepends = false;
+};
+
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+// Reads a line in the form this program writes: "[", tokens name:"value"
+// joined by single blanks, "]", with names of letters, digits, "_" and "-"
+// and values without a double quote or "]".  The task parser reads such a
+// line without fail and to exactly these tokens (of a repeated name, the
+// last).  False for any other line, which must then be parsed to know.
+bool readPlainLine(std::string_view line, LineFacts& facts) {
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  const std::string_view inner = line.substr(1, line.size() - 2);
+  if (inner.find(']') != std::string_view::npos) return false;
+  size_t pos = 0;
+  for (;;) {
+    const size_t nameStart = pos;
+    while (pos < inner.size() && isNameChar(inner[pos])) ++pos;
+    if (pos == nameStart || pos + 1 >= inner.size() || inner[pos] != ':' || inner[pos + 1] != '"')
+      return false;
+    const std::string_view name = inner.substr(nameStart, pos - nameStart);
+    const size_t valueStart = pos + 2;
+    const size_t close = inner.find('"', valueStart);
+    if (close == std::string_view::npos) return false;
+    const std::string_view value = inner.substr(valueStart, close - valueStart);
+    if (name == "uuid") {
+      facts.uuid = value;
+    } else if (name == "status") {
+      facts.status = value;
+    } else if (name == "wait") {
+      facts.wait = value;
+    } else if (name == "depends") {
+      facts.depends = value;
+      facts.hasDepends = true;
+    }
+    pos = close + 1;
+    if (pos == inner.size()) return true;
+    if (inner[pos] != ' ') return false;
+    ++pos;
+  }
+}
+
+// The task's "uuid" without a copy; "" when it has none.
+const std::string& uuidOf(const Task& task) {
+  static const std::string none;
+  auto it = task.find("uuid");
+  return it == task.end() ? none : it->second.value();
+}
+
+}  // namespace
+
+void TDB::readTaskText(int fd, const std::string& file, std::string& text) const {
+  text.clear();
   bool ok;
   if (fd >= 0) {
     ok = readAll(fd, text);
@@ -558,46 +655,89 @@ void TDB::readTaskFile(int fd, const std::string& file, std::size_t origin, bool
     ok = readFileByName(file, text) || errno == ENOENT;
   }
   if (!ok) throw std::string("Could not read '" + file + "'.");
-
-  int lineNumber = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    size_t end = eol == std::string::npos ? text.size() : eol;
-    size_t length = end - pos + (eol == std::string::npos ? 0 : 1);
-    ++lineNumber;
-    // Lines of three characters or fewer, the line feed counted, are no tasks.
-    if (length > 3) {
-      Task task;
-      try {
-        task.parse(text.substr(pos, end - pos));
-      } catch (const std::string& error) {
-        throw error + " in " + file + " at line " + std::to_string(lineNumber);
-      }
-      if (pending) {
-        task.id = mId++;
-        const std::string uuid = task.get("uuid");
-        mI2U[task.id] = uuid;
-        mU2I[uuid] = task.id;
-        mPending.push_back(std::move(task));
-        mPendingOrigin.push_back(origin);
-      } else {
-        task.id = 0;
-        mCompleted.push_back(std::move(task));
-      }
-    }
-    pos = end + 1;
-  }
 }
 
-void TDB::ensurePendingLoaded() {
+void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
+                        bool pending) {
+  std::vector<Task>& tasks = pending ? mPending : mCompleted;
+  tasks.reserve(tasks.size() + lineCount(text));
+  if (pending) mPendingOrigin.reserve(tasks.capacity());
+
+  std::string line;
+  forEachTaskLine(text, [&](std::string_view view, int lineNumber) {
+    line.assign(view);
+    Task task;
+    try {
+      task.parse(line);
+    } catch (const std::string& error) {
+      throw error + " in " + file + " at line " + std::to_string(lineNumber);
+    }
+    if (pending) {
+      task.id = mId++;
+      const std::string& uuid = uuidOf(task);
+      mI2U.insert_or_assign(mI2U.end(), task.id, uuid);
+      mU2I[uuid] = task.id;
+      mPendingOrigin.push_back(origin);
+    } else {
+      task.id = 0;
+    }
+    tasks.push_back(std::move(task));
+    return true;
+  });
+}
+
+void TDB::ensurePendingLoaded(const std::vector<std::string>* texts) {
   if (mPendingLoaded) return;
   mPending.clear();
   mPendingOrigin.clear();
+  uuidsChanged();
   mId = 1;
-  for (size_t i = 0; i < mLocations.size(); ++i)
-    readTaskFile(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, i, true);
+  std::string text;
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    const std::string file = mLocations[i].path + "/" + kPendingName;
+    if (!texts) readTaskText(mLocations[i].pending, file, text);
+    parseTaskText(texts ? (*texts)[i] : text, file, i, true);
+  }
   mPendingLoaded = true;
+}
+
+bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) const {
+  std::vector<std::string_view> uuids;  // of every task line, as a load would enter them
+  std::vector<std::string_view> dependencies;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const bool plain = forEachTaskLine(texts[i], [&](std::string_view line, int) {
+      LineFacts facts;
+      if (!readPlainLine(line, facts)) return false;
+      // Values with an escape would first have to be decoded.
+      if (line.find('&') != std::string_view::npos)
+        for (std::string_view value : {facts.uuid, facts.status, facts.wait, facts.depends})
+          if (value.find('&') != std::string_view::npos) return false;
+      if (i == 0) {
+        const Task::status s = Task::textToStatus(std::string(facts.status));
+        if (closedStatus(s)) return false;
+        if (s == Task::waiting &&
+            now > static_cast<time_t>(atoll(std::string(facts.wait).c_str())))
+          return false;
+      }
+      uuids.push_back(facts.uuid);
+      if (facts.hasDepends) dependencies.push_back(facts.depends);
+      return true;
+    });
+    if (!plain) return false;
+  }
+  if (dependencies.empty()) return true;
+
+  // A dependency that gc would drop, even only in memory, asks for the parse:
+  // after a load, a UUID has an ID when a pending line carries it or the
+  // maps held one already.
+  const std::unordered_set<std::string_view> pending(uuids.begin(), uuids.end());
+  std::vector<std::string> pieces;
+  for (const auto& list : dependencies) {
+    split(pieces, std::string(list), ',');
+    for (const auto& dependency : pieces)
+      if (!pending.count(dependency) && id(dependency) == 0) return false;
+  }
+  return true;
 }
 
 int TDB::loadPending(std::vector<Task>& tasks, Filter& filter) {
@@ -605,6 +745,7 @@ int TDB::loadPending(std::vector<Task>& tasks, Filter& filter) {
   ensurePendingLoaded();
 
   const bool all = filter.empty();
+  if (all) tasks.reserve(tasks.size() + mPending.size() + mNew.size());
   for (const auto& task : mPending)
     if (all || filter.pass(task)) tasks.push_back(task);
 
@@ -620,12 +761,18 @@ int TDB::loadCompleted(std::vector<Task>& tasks, Filter& filter) {
   Timer timer("TDB::loadCompleted");
   if (!mCompletedLoaded) {
     mCompleted.clear();
-    for (size_t i = 0; i < mLocations.size(); ++i)
-      readTaskFile(mLocations[i].completed, mLocations[i].path + "/" + kCompletedName, i, false);
+    uuidsChanged();
+    std::string text;
+    for (size_t i = 0; i < mLocations.size(); ++i) {
+      const std::string file = mLocations[i].path + "/" + kCompletedName;
+      readTaskText(mLocations[i].completed, file, text);
+      parseTaskText(text, file, i, false);
+    }
     mCompletedLoaded = true;
   }
 
   const bool all = filter.empty();
+  if (all) tasks.reserve(tasks.size() + mCompleted.size());
   for (const auto& task : mCompleted)
     if (all || filter.pass(task)) tasks.push_back(task);
   return static_cast<int>(tasks.size());
@@ -675,16 +822,51 @@ void TDB::add(const Task& task) {
   if (id.empty()) id = ::uuid();
   copy.set("uuid", id);
 
-  if (uuidAlreadyUsed(id, mNew) || uuidAlreadyUsed(id, mModified) ||
-      uuidAlreadyUsed(id, mPending) || uuidAlreadyUsed(id, mCompleted))
+  if (uuidInUse(id))
     throw std::string("Cannot add task because the uuid '" + id + "' is not unique.");
 
-  mI2U[copy.id] = id;
-  mU2I[id] = copy.id;
+  // The number the next loadPending gives the queued copy.  The copy's own
+  // `id` is 0 for a new task and the original's ID for a duplicate: either
+  // would point an ID at the wrong task.  Before the pending tasks are read
+  // there is no number to give.
+  if (mPendingLoaded) {
+    const int number = mId + static_cast<int>(mNew.size());
+    mI2U[number] = id;
+    mU2I[id] = number;
+  }
   mNew.push_back(std::move(copy));
+  if (mUuidsCurrent) mUuids.insert(std::move(id));
 }
 
-void TDB::update(const Task& task) { mModified.push_back(task); }
+void TDB::update(const Task& task) {
+  mModified.push_back(task);
+  if (mUuidsCurrent) mUuids.insert(uuidOf(task));
+}
+
+bool TDB::uuidInUse(const std::string& uuid) {
+  if (!mUuidsCurrent) {
+    // One check is cheaper as a pass over the lists; the index pays from the
+    // second on (duplicate, import and the recurrence pass add many tasks).
+    if (!mUuidsScanned) {
+      mUuidsScanned = true;
+      for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
+        for (const auto& task : *list)
+          if (uuidOf(task) == uuid) return true;
+      return false;
+    }
+    mUuids.clear();
+    mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
+    for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
+      for (const auto& task : *list) mUuids.insert(uuidOf(task));
+    mUuidsCurrent = true;
+  }
+  return mUuids.count(uuid) != 0;
+}
+
+void TDB::uuidsChanged() {
+  mUuidsCurrent = false;
+  mUuidsScanned = false;
+}
 
 bool TDB::uuidAlreadyUsed(const std::string& uuid, const std::vector<Task>& tasks) const {
   for (const auto& task : tasks)
@@ -748,51 +930,142 @@ int TDB::commit() {
   // A rewrite must start from everything the pending files hold.
   ensurePendingLoaded();
 
-  std::map<int, size_t> byId;
-  for (size_t i = 0; i < mPending.size(); ++i) byId.emplace(mPending[i].id, i);
+  // Each modified task takes the place of the first pending task with its
+  // working-set ID (of two for one ID, the later wins); one whose ID matches
+  // no pending task is written nowhere and gets no undo block.
+  const size_t none = mPending.size();
+  std::map<int, size_t> placeOf;
+  for (const auto& task : mModified) placeOf.emplace(task.id, none);
+  size_t unplaced = placeOf.size();
+  for (size_t i = 0; i < mPending.size() && unplaced > 0; ++i) {
+    auto wanted = placeOf.find(mPending[i].id);
+    if (wanted != placeOf.end() && wanted->second == none) {
+      wanted->second = i;
+      --unplaced;
+    }
+  }
 
   for (const auto& task : mModified) {
-    auto found = byId.find(task.id);
-    if (found != byId.end() && mPendingOrigin[found->second] != 0)
+    const size_t at = placeOf[task.id];
+    if (at != none && mPendingOrigin[at] != 0)
       throw std::string("Cannot change task " + std::to_string(task.id) +
                         ": it belongs to the data location '" +
-                        mLocations[mPendingOrigin[found->second]].path +
+                        mLocations[mPendingOrigin[at]].path +
                         "', and changes are written only to the first data location, '" +
                         first.path + "'.");
   }
 
-  std::vector<Task> work(mPending);
-  std::vector<size_t> origins(mPendingOrigin);
   std::vector<Change> changes(2);
   changes[0].name = kPendingName;
   changes[0].replace = true;
   changes[1].name = kUndoName;
 
+  std::vector<const Task*> replacement(mPending.size(), nullptr);
   for (const auto& task : mModified) {
-    auto found = byId.find(task.id);
-    if (found == byId.end()) continue;  // matches no stored task: written nowhere
-    work[found->second] = task;
-    changes[1].contents += undoBlock(&mPending[found->second], task);
+    const size_t at = placeOf[task.id];
+    if (at == none) continue;
+    replacement[at] = &task;
+    changes[1].contents += undoBlock(&mPending[at], task);
   }
-  for (const auto& task : mNew) {
-    work.push_back(task);
-    origins.push_back(0);
-    changes[1].contents += undoBlock(nullptr, task);
-  }
-  for (size_t i = 0; i < work.size(); ++i)
-    if (origins[i] == 0) work[i].composeF4(changes[0].contents);
+  for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
+
+  // The new file is about the old one plus the lines the undo blocks hold.
+  std::string& contents = changes[0].contents;
+  const off_t oldSize = sizeOf(first.pending);
+  contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
+  for (size_t i = 0; i < mPending.size(); ++i)
+    if (mPendingOrigin[i] == 0) (replacement[i] ? *replacement[i] : mPending[i]).composeF4(contents);
+  for (const auto& task : mNew) task.composeF4(contents);
 
   applyChanges(first.path, changes);
 
-  mPending.swap(work);
-  mPendingOrigin.swap(origins);
+  // Only now, with the files written, does the pending list change.
+  for (size_t i = 0; i < mPending.size(); ++i)
+    if (replacement[i]) mPending[i] = *replacement[i];
+  for (auto& task : mNew) {
+    mPending.push_back(std::move(task));
+    mPendingOrigin.push_back(0);
+  }
   mModified.clear();
   mNew.clear();
+  uuidsChanged();
   context.hooks.trigger("post-commit");
   return quantity;
 }
 
 // ---- Garbage collection ----
+
+// The work of gc on the parsed pending tasks, under its lock.
+void TDB::collect(time_t now, int& pendingChanges, int& completedChanges) {
+  // Dependencies on tasks that no longer stand in the pending files.
+  for (auto& task : mPending) {
+    if (!task.has("depends")) continue;
+    std::vector<std::string> dependencies;
+    task.getDependencies(dependencies);
+    for (const auto& dependency : dependencies) {
+      if (id(dependency) == 0) {
+        task.removeDependency(dependency);
+        context.debug("GC: Removed dangling dependency " + dependency + " from " +
+                      task.get("uuid"));
+      }
+    }
+  }
+
+  // Only the first directory's tasks are moved or woken: the others are
+  // read, never written.
+  std::vector<char> leaving(mPending.size(), 0);
+  std::string moved;
+  for (size_t i = 0; i < mPending.size(); ++i) {
+    if (mPendingOrigin[i] != 0) continue;
+    Task& task = mPending[i];
+    Task::status s = task.getStatus();
+    if (closedStatus(s)) {
+      task.composeF4(moved);
+      leaving[i] = 1;
+      ++pendingChanges;
+      ++completedChanges;
+    } else if (s == Task::waiting &&
+               now > static_cast<time_t>(atoll(task.get("wait").c_str()))) {
+      task.setStatus(Task::pending);
+      task.remove("wait");
+      ++pendingChanges;
+    }
+  }
+
+  std::vector<Change> changes;
+  if (completedChanges) {
+    Change c;
+    c.name = kCompletedName;
+    c.contents = std::move(moved);
+    changes.push_back(std::move(c));
+  }
+  if (pendingChanges) {
+    Change c;
+    c.name = kPendingName;
+    c.replace = true;
+    const off_t oldSize = sizeOf(mLocations[0].pending);
+    c.contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0));
+    for (size_t i = 0; i < mPending.size(); ++i)
+      if (mPendingOrigin[i] == 0 && !leaving[i]) mPending[i].composeF4(c.contents);
+    changes.push_back(std::move(c));
+  }
+  if (changes.empty()) return;
+  applyChanges(mLocations[0].path, changes);
+
+  // The pending list keeps what the pending files now hold.
+  size_t kept = 0;
+  for (size_t i = 0; i < mPending.size(); ++i) {
+    if (leaving[i]) continue;
+    if (kept != i) {
+      mPending[kept] = std::move(mPending[i]);
+      mPendingOrigin[kept] = mPendingOrigin[i];
+    }
+    ++kept;
+  }
+  mPending.erase(mPending.begin() + static_cast<std::ptrdiff_t>(kept), mPending.end());
+  mPendingOrigin.resize(kept);
+  uuidsChanged();
+}
 
 int TDB::gc() {
   Timer timer("TDB::gc");
@@ -805,70 +1078,17 @@ int TDB::gc() {
   int pendingChanges = 0;
   int completedChanges = 0;
   try {
-    std::vector<Task> scratch;
-    Filter none;
-    loadPending(scratch, none);
-
-    // Dependencies on tasks that no longer stand in the pending files.
-    for (auto& task : mPending) {
-      if (!task.has("depends")) continue;
-      std::vector<std::string> dependencies;
-      task.getDependencies(dependencies);
-      for (const auto& dependency : dependencies) {
-        if (id(dependency) == 0) {
-          task.removeDependency(dependency);
-          context.debug("GC: Removed dangling dependency " + dependency + " from " +
-                        task.get("uuid"));
-        }
-      }
+    bool idle;
+    {
+      // Timed under the name of the load that it stands for.
+      Timer load("TDB::loadPending");
+      std::vector<std::string> texts(mLocations.size());
+      for (size_t i = 0; i < mLocations.size(); ++i)
+        readTaskText(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, texts[i]);
+      idle = nothingToCollect(texts, now);
+      if (!idle) ensurePendingLoaded(&texts);
     }
-
-    // Only the first directory's tasks are moved or woken: the others are
-    // read, never written.
-    std::vector<Task> keep;
-    std::vector<size_t> keepOrigin;
-    std::string moved;
-    for (size_t i = 0; i < mPending.size(); ++i) {
-      Task& task = mPending[i];
-      const size_t origin = mPendingOrigin[i];
-      if (origin == 0) {
-        Task::status s = task.getStatus();
-        if (closedStatus(s)) {
-          task.composeF4(moved);
-          ++pendingChanges;
-          ++completedChanges;
-          continue;
-        }
-        if (s == Task::waiting && now > static_cast<time_t>(atoll(task.get("wait").c_str()))) {
-          task.setStatus(Task::pending);
-          task.remove("wait");
-          ++pendingChanges;
-        }
-      }
-      keep.push_back(task);
-      keepOrigin.push_back(origin);
-    }
-
-    std::vector<Change> changes;
-    if (completedChanges) {
-      Change c;
-      c.name = kCompletedName;
-      c.contents = moved;
-      changes.push_back(std::move(c));
-    }
-    if (pendingChanges) {
-      Change c;
-      c.name = kPendingName;
-      c.replace = true;
-      for (size_t i = 0; i < keep.size(); ++i)
-        if (keepOrigin[i] == 0) keep[i].composeF4(c.contents);
-      changes.push_back(std::move(c));
-    }
-    if (!changes.empty()) applyChanges(mLocations[0].path, changes);
-    if (pendingChanges) {
-      mPending.swap(keep);
-      mPendingOrigin.swap(keepOrigin);
-    }
+    if (!idle) collect(now, pendingChanges, completedChanges);
   } catch (...) {
     unlock();
     throw;

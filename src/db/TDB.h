@@ -16,8 +16,10 @@
 #define PLOVIK_TDB_H
 
 #include <cstddef>
+#include <ctime>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Task.h"
@@ -90,7 +92,10 @@ class TDB {
 
   // Queues a copy as new, with a fresh UUID when it has none.  Throws
   // "Cannot add task because the uuid '<uuid>' is not unique." for a UUID
-  // already queued or loaded.
+  // already queued or loaded.  Once the pending tasks are read, the ID maps
+  // give the copy the working-set ID that the next loadPending numbers it
+  // with; a task's own `id` (0, or the ID of the task it was copied from)
+  // is never recorded.
   void add(const Task& task);
   // Queues a copy as modified; the commit puts it in place of the pending
   // task with the same working-set ID.
@@ -103,6 +108,9 @@ class TDB {
   // Garbage collection under locks of its own: moves completed and deleted
   // tasks to the completed file, wakes waiting tasks whose time has come,
   // drops dangling dependencies in memory.  Returns its count of changes.
+  // When the pending files show that there is nothing to move, wake or
+  // drop, they are scanned and not parsed: the pending list, the ID maps
+  // and the next ID then stay as the lock left them, until the next load.
   int gc();
 
   // True when a task of `tasks` has exactly this "uuid".
@@ -144,8 +152,25 @@ class TDB {
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
   Location* locationOf(const std::string& dir);
   int* handleOf(Location& location, const std::string& name);
-  void readTaskFile(int fd, const std::string& file, std::size_t origin, bool pending);
-  void ensurePendingLoaded();
+  // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
+  void readTaskText(int fd, const std::string& file, std::string& text) const;
+  // Parses every task line of `text` into mPending (numbered, and entered in
+  // the ID maps) or mCompleted.  Throws the parser's text with the place.
+  void parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
+                     bool pending);
+  // Parses the pending files unless they are parsed since the last lock;
+  // `texts` are their contents when already read (one per location).
+  void ensurePendingLoaded(const std::vector<std::string>* texts = nullptr);
+  // True when the pending files' texts (one per location) show, without
+  // parsing them, that gc has nothing to do at the time `now`.
+  bool nothingToCollect(const std::vector<std::string>& texts, time_t now) const;
+  // The work of gc once the pending tasks are parsed: drops dangling
+  // dependencies, moves and wakes tasks; adds to the two counters.
+  void collect(time_t now, int& pendingChanges, int& completedChanges);
+  // Whether a task of the four lists carries this UUID.
+  bool uuidInUse(const std::string& uuid);
+  // Marks mUuids stale after a change to the lists other than add and update.
+  void uuidsChanged();
   std::string undoBlock(const Task* before, const Task& after) const;
   // The directory of undo and merge: `data.location` taken whole.
   std::string dataDirectory() const;
@@ -169,6 +194,14 @@ class TDB {
   // last lock.  A rewrite never starts from a partial reading.
   bool mPendingLoaded = false;
   bool mCompletedLoaded = false;
+
+  // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
+  // add's check.  Built at the second check after the lists changed, kept up
+  // by add and update, and stale again after any other change to the lists.
+  std::unordered_set<std::string> mUuids;
+  bool mUuidsCurrent = true;
+  // Whether the check since the lists last changed was made by a pass.
+  bool mUuidsScanned = false;
 };
 
 #endif

@@ -537,6 +537,143 @@ TEST_F(TDBTest, AddGivesATaskWithoutUuidAFreshOne) {
   EXPECT_EQ(36u, id.size());
 }
 
+// Whether add refuses a task with the UUID u(n).
+bool refused(TDB& tdb, int n) {
+  Task task(taskLine(n, "x"));
+  try {
+    tdb.add(task);
+    return false;
+  } catch (const std::string&) {
+    return true;
+  }
+}
+
+// The check sees exactly the tasks that the four lists hold at that moment,
+// through loads, queuing and a rewrite that replaces and drops tasks.
+TEST_F(TDBTest, UuidCheckFollowsTheLists) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
+  writeTextFile(file("completed.data"), taskLine(3, "c", "completed"));
+
+  tdb.lock(true);
+  EXPECT_FALSE(refused(tdb, 1));  // never loaded: not checked
+  tdb.lock(true);
+
+  std::vector<Task> tasks;
+  tdb.load(tasks, none);
+  EXPECT_FALSE(refused(tdb, 10));
+  EXPECT_FALSE(refused(tdb, 11));
+  EXPECT_TRUE(refused(tdb, 1));   // pending
+  EXPECT_TRUE(refused(tdb, 3));   // completed
+  EXPECT_TRUE(refused(tdb, 11));  // queued as new
+  Task stray(taskLine(20, "matches no stored task"));
+  tdb.update(stray);
+  EXPECT_TRUE(refused(tdb, 20));  // queued as modified
+  Task renamed(taskLine(30, "b under another uuid"));
+  renamed.id = 2;
+  tdb.update(renamed);
+
+  EXPECT_EQ(4, tdb.commit());
+  EXPECT_TRUE(refused(tdb, 30));   // took the place of task 2
+  EXPECT_TRUE(refused(tdb, 10));   // committed, now pending
+  EXPECT_FALSE(refused(tdb, 2));   // replaced
+  EXPECT_FALSE(refused(tdb, 20));  // written nowhere
+  EXPECT_TRUE(refused(tdb, 2));
+  EXPECT_EQ(2u, tdb.getAllNew().size());
+}
+
+// A queued task is mapped to the number that the next load gives it, never
+// to ID 0 nor to the ID of the task it was copied from.
+TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
+  tdb.lock(true);
+  Task early;
+  early.set("description", "before any load");
+  tdb.add(early);
+  EXPECT_EQ("", tdb.uuid(0));
+  EXPECT_EQ(0, tdb.id(tdb.getAllNew()[0].get("uuid")));
+
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task fresh;
+  fresh.set("description", "new");
+  tdb.add(fresh);
+  Task copy = tasks[1];
+  copy.set("uuid", u(8));
+  tdb.add(copy);
+  const std::string freshUuid = tdb.getAllNew()[0].get("uuid");
+  EXPECT_EQ("", tdb.uuid(0));
+  EXPECT_EQ(u(2), tdb.uuid(2));
+  EXPECT_EQ(2, tdb.id(u(2)));
+  EXPECT_EQ(freshUuid, tdb.uuid(4));
+  EXPECT_EQ(4, tdb.id(freshUuid));
+  EXPECT_EQ(u(8), tdb.uuid(5));
+  EXPECT_EQ(5, tdb.id(u(8)));
+
+  tasks.clear();
+  tdb.loadPending(tasks, none);
+  ASSERT_EQ(5u, tasks.size());
+  EXPECT_EQ(freshUuid, tasks[3].get("uuid"));
+  EXPECT_EQ(4, tasks[3].id);
+  EXPECT_EQ(u(8), tasks[4].get("uuid"));
+  EXPECT_EQ(5, tasks[4].id);
+}
+
+// Duplicating tasks 2 and 3 with "depends:-2", where 3 depends on 2: the copy
+// of 3 must lose its dependency on task 2, which the ID still names after
+// the copy of 2 was queued.
+TEST_F(TDBTest, DependencyByIdAfterACopyNamesTheStoredTask) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") +
+                                          taskLine(3, "c", "pending", {{"depends", u(2)}}));
+  context.tdb.clear();
+  context.tdb.location(dir.path());
+  context.tdb.lock(true);
+  std::vector<Task> tasks;
+  context.tdb.loadPending(tasks, none);
+  std::vector<std::string> depends;
+  for (size_t i = 1; i < tasks.size(); ++i) {
+    Task copy = tasks[i];
+    copy.set("uuid", u(10 + copy.id));
+    copy.removeDependency(2);
+    depends.push_back(copy.get("depends"));
+    context.tdb.add(copy);
+  }
+  context.tdb.clear();
+  EXPECT_EQ((std::vector<std::string>{"", ""}), depends);
+}
+
+// Each change takes the place of the first stored task with its ID, the
+// later of two changes to one task wins, and a change that matches no
+// stored task is written nowhere.
+TEST_F(TDBTest, RewritePutsEachChangeInPlaceOfItsTask) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  tdb.loadPending(tasks, none);
+  Task first = tasks[1];
+  first.set("description", "B1");
+  tdb.update(first);
+  Task second = tasks[1];
+  second.set("description", "B2");
+  tdb.update(second);
+  Task stray(taskLine(9, "stray"));
+  stray.id = 42;
+  tdb.update(stray);
+  EXPECT_EQ(3, tdb.commit());
+  tdb.unlock();
+
+  EXPECT_EQ(taskLine(1, "a") + second.composeF4() + taskLine(3, "c"),
+            readTextFile(file("pending.data")));
+  const std::string old = taskLine(2, "b");
+  std::vector<std::string> log = lines(file("undo.data"));
+  ASSERT_EQ(8u, log.size());
+  EXPECT_EQ("old " + old.substr(0, old.size() - 1), log[1]);
+  EXPECT_EQ("new " + lines(file("pending.data"))[1], log[6]);
+  EXPECT_EQ("old " + old.substr(0, old.size() - 1), log[5]);
+  ASSERT_EQ(3u, tdb.getAllPending().size());
+  EXPECT_EQ("B2", tdb.getAllPending()[1].get("description"));
+}
+
 class TwoLocationsTest : public TDBTest {
  protected:
   void SetUp() override {
@@ -621,6 +758,57 @@ TEST_F(TDBTest, GcDropsDanglingDependenciesOnlyInMemory) {
   EXPECT_EQ(u(2), tdb.getAllPending()[0].get("depends"));
   EXPECT_EQ(text, readTextFile(file("pending.data")));
   EXPECT_TRUE(hasDebug("gc 0 tasks"));
+}
+
+// gc tells from the raw lines when there is nothing to do; a line whose
+// meaning only the task parser knows must come out as the parser reads it.
+TEST_F(TDBTest, GcActsOnTheLinesAsTheParserReadsThem) {
+  const std::string other = taskLine(2, "p");
+  const std::string id = "uuid:\"" + u(1) + "\"]\n";
+  struct {
+    const char* what;
+    std::string line;
+    int changes;
+  } cases[] = {
+      {"status text in a description", taskLine(1, "says status:\"deleted\""), 0},
+      {"status without quotes", "[description:\"x\" status:completed " + id, 2},
+      {"status with a modifier", "[description:\"x\" status.is:\"deleted\" " + id, 2},
+      {"tokens without a blank", "[description:\"x\"status:\"deleted\" " + id, 2},
+      {"the later of two status tokens", "[status:\"pending\" status:\"deleted\" " + id, 2},
+      {"the later of two, pending", "[status:\"deleted\" status:\"pending\" " + id, 0},
+      {"a wait still to come", taskLine(1, "w", "waiting", {{"wait", "4000000000"}}), 0},
+      {"a wait that has passed", taskLine(1, "w", "waiting", {{"wait", "1000"}}), 1},
+      {"a dependency on a pending task", taskLine(1, "d", "pending", {{"depends", u(2)}}), 0},
+      {"an empty dependency list", "[depends:\"\" description:\"x\" " + id, 0},
+  };
+  for (const auto& c : cases) {
+    writeTextFile(file("pending.data"), c.line + other);
+    writeTextFile(file("completed.data"), "");
+    context.debugMessages.clear();
+    EXPECT_EQ(c.changes, tdb.gc()) << c.what;
+    EXPECT_TRUE(hasDebug("gc " + std::to_string(c.changes) + " tasks")) << c.what;
+    EXPECT_EQ(1, std::count_if(context.debugMessages.begin(), context.debugMessages.end(),
+                               [](const std::string& m) {
+                                 return m.compare(0, 23, "Timer TDB::loadPending ") == 0;
+                               }))
+        << c.what;
+    if (c.changes == 0) {
+      EXPECT_EQ(c.line + other, readTextFile(file("pending.data"))) << c.what;
+    } else if (c.changes == 2) {
+      EXPECT_EQ(other, readTextFile(file("pending.data"))) << c.what;
+    }
+  }
+
+  // A line that cannot be read fails gc even when nothing else is to do.
+  writeTextFile(file("pending.data"), other + "[broken\n");
+  try {
+    tdb.gc();
+    ADD_FAILURE();
+  } catch (const std::string& error) {
+    const std::string tail = " in " + file("pending.data") + " at line 2";
+    ASSERT_GE(error.size(), tail.size());
+    EXPECT_EQ(tail, error.substr(error.size() - tail.size())) << error;
+  }
 }
 
 TEST_F(TDBTest, GcRefusesQueuedChanges) {

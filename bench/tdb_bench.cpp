@@ -1,6 +1,8 @@
 // The task database on a data directory of generated tasks: loading the
-// pending file, and one command's load plus the commit of one new task
-// (which appends a line and an undo block, never rewriting the file).
+// pending file; one command's load plus the commit of one new task (which
+// appends a line and an undo block, never rewriting the file) or of one
+// changed task (which rewrites it); adding many tasks to many loaded ones;
+// garbage collection with nothing to do and with one task to move.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,19 +15,21 @@
 #include "File.h"
 #include "Filter.h"
 #include "TDB.h"
+#include "util.h"
 
 extern Context context;
 
 namespace {
 
-// A scratch data directory with `count` pending tasks, removed at the end.
+// A scratch data directory with `count` pending tasks (and the lines
+// `extra` after them), removed at the end.
 class DataDir {
  public:
-  explicit DataDir(int count) {
+  explicit DataDir(int count, const std::string& extra = "") {
     char pattern[] = "/tmp/plovik-bench-XXXXXX";
     if (!mkdtemp(pattern)) abort();
     mPath = pattern;
-    std::string text;
+    std::string& text = mPending;
     for (int i = 0; i < count; ++i) {
       Task task;
       char id[40];
@@ -39,7 +43,13 @@ class DataDir {
       if (i % 5 == 0) task.set("tags", "one,two");
       task.composeF4(text);
     }
-    File::write(mPath + "/pending.data", text);
+    text += extra;
+    restore();
+  }
+  // Puts back the pending file as made and empties the completed file.
+  void restore() const {
+    File::write(mPath + "/pending.data", mPending);
+    File::write(mPath + "/completed.data", "");
   }
   ~DataDir() {
     std::string command = "rm -rf '" + mPath + "'";
@@ -49,6 +59,7 @@ class DataDir {
 
  private:
   std::string mPath;
+  std::string mPending;
 };
 
 void BM_LoadPending(benchmark::State& state) {
@@ -89,5 +100,88 @@ void BM_LoadAndCommitOneNewTask(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadAndCommitOneNewTask)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndCommitOneChange(benchmark::State& state) {
+  DataDir dir(10000);
+  TDB tdb;
+  tdb.location(dir.path());
+  Filter none;
+  int n = 0;
+  for (auto _ : state) {
+    tdb.lock(true);
+    std::vector<Task> tasks;
+    tdb.loadPending(tasks, none);
+    Task changed = tasks[4];
+    changed.set("description", "changed " + std::to_string(++n));
+    tdb.update(changed);
+    benchmark::DoNotOptimize(tdb.commit());
+    tdb.unlock();
+    context.debugMessages.clear();
+  }
+}
+BENCHMARK(BM_LoadAndCommitOneChange)->Unit(benchmark::kMillisecond);
+
+// Copies of k of 10,000 loaded tasks queued as new, as duplicate does (and
+// import and the recurrence pass).  Each add checks its UUID against every
+// list; the time must be one pass over the lists plus the same small cost
+// per add, so items per second grow with k and never fall.
+void BM_AddManyToLoaded(benchmark::State& state) {
+  DataDir dir(10000);
+  TDB tdb;
+  tdb.location(dir.path());
+  Filter none;
+  const int count = static_cast<int>(state.range(0));
+  std::vector<Task> tasks;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tdb.lock(true);
+    tasks.clear();
+    tdb.loadPending(tasks, none);
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) {
+      Task copy = tasks[static_cast<size_t>(i) % tasks.size()];
+      copy.set("uuid", uuid());
+      tdb.add(copy);
+    }
+    state.PauseTiming();
+    tdb.unlock();  // nothing is committed
+    context.debugMessages.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AddManyToLoaded)->RangeMultiplier(4)->Range(64, 4096)
+    ->Unit(benchmark::kMillisecond);
+
+// Garbage collection before every report, over pending tasks of which none
+// is to be moved or woken.
+void BM_GcWithNothingToDo(benchmark::State& state) {
+  DataDir dir(static_cast<int>(state.range(0)));
+  TDB tdb;
+  tdb.location(dir.path());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tdb.gc());
+    context.debugMessages.clear();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GcWithNothingToDo)->RangeMultiplier(10)->Range(1000, 100000)
+    ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The same after a task was completed: the pending file is rewritten.
+void BM_GcMovingOneTask(benchmark::State& state) {
+  DataDir dir(10000, "[description:\"done\" entry:\"1300000000\" status:\"completed\" "
+                     "uuid:\"5f2c0d3e-0000-4000-8000-999999999999\"]\n");
+  TDB tdb;
+  tdb.location(dir.path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    dir.restore();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tdb.gc());
+    context.debugMessages.clear();
+  }
+}
+BENCHMARK(BM_GcMovingOneTask)->Unit(benchmark::kMillisecond);
 
 }  // namespace

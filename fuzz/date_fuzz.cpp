@@ -7,6 +7,7 @@
 // split at its first NUL into the format and the input ("m/d/Y" when there
 // is no NUL).  Parsing may refuse with a message text and nothing else;
 // whatever parses must write and take apart without fault.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "Context.h"
 #include "Date.h"
 #include "Duration.h"
+#include "text.h"
 
 extern Context context;
 
@@ -64,6 +66,37 @@ void takeApart(const Date& date, const std::string& format) {
   date.sameYear(next);
 }
 
+// The words and ordinal days that name a midnight after today: the right
+// weekday or day of the month, 1 to 7 days (a day name) or at most a few
+// months (a day of the month) ahead.
+void checkRelative(const std::string& word, const Date& date) {
+  const Date now;
+  const Date today(now.month(), now.day(), now.year());
+  int weekday = -1;
+  for (int i = 0; i < 7; ++i)
+    if (word == lowerCase(Date::dayName(i))) weekday = i;
+  int ordinal = 0;
+  if (word.size() >= 3 && word.size() <= 4 && isdigit(static_cast<unsigned char>(word[0]))) {
+    const size_t digits = isdigit(static_cast<unsigned char>(word[1])) ? 2 : 1;
+    const std::string suffix = word.substr(digits);
+    if (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")
+      ordinal = atoi(word.substr(0, digits).c_str());
+  }
+  const bool midnight = weekday >= 0 || (ordinal >= 1 && ordinal <= 31) || word == "today" ||
+                        word == "eom" || word == "eoy" || word == "som" || word == "soy";
+  if (!midnight) return;
+  // The first second of its day: midnight, or the end of a gap where a
+  // zone's clocks skipped midnight (Apia on 1 January 1950).
+  if ((date - 1).sameDay(date)) abort();
+  if (word == "today" && date != today) abort();
+  if (weekday >= 0) {
+    if (date.dayOfWeek() != weekday || date <= today || date > today + 8 * 86400) abort();
+  }
+  if (ordinal >= 1 && ordinal <= 31) {
+    if (date.day() != ordinal || date <= today || date > today + 100 * 86400) abort();
+  }
+}
+
 void parseDate(const std::string& text) {
   std::string format = "m/d/Y";
   std::string input = text;
@@ -81,7 +114,9 @@ void parseDate(const std::string& text) {
   } catch (const std::string&) {
   }
   if (parsed != valid) abort();
-  if (parsed) takeApart(date, format);
+  if (!parsed) return;
+  takeApart(date, format);
+  checkRelative(lowerCase(input), date);
 }
 
 void parseDuration(const std::string& text) {
@@ -109,7 +144,17 @@ void writeSeconds(const uint8_t* data, size_t size) {
   span.format();
   span.formatCompact();
   if ((static_cast<std::string>(span)[0] == '-') != (seconds < 0)) abort();
-  if (seconds >= -2147483648LL) takeApart(Date(static_cast<time_t>(seconds / 2)), "Y-M-D H:N:S");
+  if (seconds < -2147483648LL) return;
+  const Date date(static_cast<time_t>(seconds / 2));
+  takeApart(date, "Y-M-D H:N:S");
+
+  // A time written with a format reads back as the same wall-clock time
+  // (in an hour that occurs twice either of the two will do).
+  if (date.year() >= 1000 && date.year() <= 9999) {
+    const char* const format = "Y-M-D H:N:S";
+    const std::string text = date.toString(format);
+    if (Date(text, format).toString(format) != text) abort();
+  }
 }
 
 }  // namespace

@@ -79,7 +79,10 @@ void BM_LoadPending(benchmark::State& state) {
 BENCHMARK(BM_LoadPending)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-void BM_LoadAndCommitOneNewTask(benchmark::State& state) {
+// One command after another on 10,000 tasks: lock, load, queue what
+// `queue` makes of the loaded tasks (given the run's number), commit, unlock.
+template <class Queue>
+void runCommands(benchmark::State& state, Queue queue) {
   DataDir dir(10000);
   TDB tdb;
   tdb.location(dir.path());
@@ -89,35 +92,30 @@ void BM_LoadAndCommitOneNewTask(benchmark::State& state) {
     tdb.lock(true);
     std::vector<Task> tasks;
     tdb.loadPending(tasks, none);
-    Task task;
-    task.set("description", "added " + std::to_string(++n));
-    task.set("status", "pending");
-    task.setEntry();
-    tdb.add(task);
+    queue(tdb, tasks, ++n);
     benchmark::DoNotOptimize(tdb.commit());
     tdb.unlock();
     context.debugMessages.clear();
   }
 }
+
+void BM_LoadAndCommitOneNewTask(benchmark::State& state) {
+  runCommands(state, [](TDB& tdb, const std::vector<Task>&, int n) {
+    Task task;
+    task.set("description", "added " + std::to_string(n));
+    task.set("status", "pending");
+    task.setEntry();
+    tdb.add(task);
+  });
+}
 BENCHMARK(BM_LoadAndCommitOneNewTask)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndCommitOneChange(benchmark::State& state) {
-  DataDir dir(10000);
-  TDB tdb;
-  tdb.location(dir.path());
-  Filter none;
-  int n = 0;
-  for (auto _ : state) {
-    tdb.lock(true);
-    std::vector<Task> tasks;
-    tdb.loadPending(tasks, none);
+  runCommands(state, [](TDB& tdb, const std::vector<Task>& tasks, int n) {
     Task changed = tasks[4];
-    changed.set("description", "changed " + std::to_string(++n));
+    changed.set("description", "changed " + std::to_string(n));
     tdb.update(changed);
-    benchmark::DoNotOptimize(tdb.commit());
-    tdb.unlock();
-    context.debugMessages.clear();
-  }
+  });
 }
 BENCHMARK(BM_LoadAndCommitOneChange)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,11 @@
 //
 // Implementation details: the data files are held open (and locked) from
 // lock to unlock.  Reading takes a whole file in one read and splits it into
-// lines.  Every write goes through applyChanges, which makes a change of one
-// or several files of a directory atomic with respect to a crash:
+// lines.  Garbage collection, which runs before every report, first scans
+// the raw lines of the pending files and parses them only when a line may
+// need work (or only the parser can tell).  Every write goes through
+// applyChanges, which makes a change of one or several files of a directory
+// atomic with respect to a crash:
 //   1. a file to be replaced is written whole beside the old one
 //      ("pending.data.new"), synced, and locked before anyone can see it;
 //   2. the journal "commit.journal" names every replacement and holds every
@@ -973,8 +976,10 @@ int TDB::commit() {
   std::string& contents = changes[0].contents;
   const off_t oldSize = sizeOf(first.pending);
   contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
-  for (size_t i = 0; i < mPending.size(); ++i)
-    if (mPendingOrigin[i] == 0) (replacement[i] ? *replacement[i] : mPending[i]).composeF4(contents);
+  for (size_t i = 0; i < mPending.size(); ++i) {
+    if (mPendingOrigin[i] != 0) continue;
+    (replacement[i] ? *replacement[i] : mPending[i]).composeF4(contents);
+  }
   for (const auto& task : mNew) task.composeF4(contents);
 
   applyChanges(first.path, changes);

@@ -93,6 +93,14 @@ class TDBTest : public ::testing::Test {
 
   std::string file(const std::string& name) const { return dir.file(name); }
 
+  // Locks and loads the pending tasks, as a command begins.
+  std::vector<Task> lockAndLoadPending() {
+    tdb.lock(true);
+    std::vector<Task> tasks;
+    tdb.loadPending(tasks, none);
+    return tasks;
+  }
+
   // Every task of both files, loaded afresh.
   std::vector<Task> loadAll() {
     TDB fresh;
@@ -172,9 +180,7 @@ TEST_F(TDBTest, SecondDirectoryContinuesTheNumbers) {
 
 TEST_F(TDBTest, LoadsAreCachedUntilTheNextLock) {
   writeTextFile(file("pending.data"), taskLine(1, "a"));
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   File::append(file("pending.data"), taskLine(2, "b"));
   EXPECT_EQ(2, tdb.loadPending(tasks, none));
   EXPECT_EQ(u(1), tasks[1].get("uuid"));
@@ -190,9 +196,7 @@ TEST_F(TDBTest, QueuedTasksTakeTheNextNumbers) {
   std::string text;
   for (int i = 1; i <= 5; ++i) text += taskLine(i, "t");
   writeTextFile(file("pending.data"), text);
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task fresh;
   fresh.set("description", "new");
   tdb.add(fresh);
@@ -430,9 +434,7 @@ TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {
   const std::string before = taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c");
   writeTextFile(file("pending.data"), before);
   const ino_t node = inode(file("pending.data"));
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task fresh;
   fresh.set("description", "d");
   fresh.set("status", "pending");
@@ -466,9 +468,7 @@ TEST_F(TDBTest, AppendStartsOnALineOfItsOwn) {
 
 TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
   writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task changed = tasks[1];
   changed.set("description", "B");
   tdb.update(changed);
@@ -592,9 +592,7 @@ TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
   EXPECT_EQ("", tdb.uuid(0));
   EXPECT_EQ(0, tdb.id(tdb.getAllNew()[0].get("uuid")));
 
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task fresh;
   fresh.set("description", "new");
   tdb.add(fresh);
@@ -647,9 +645,7 @@ TEST_F(TDBTest, DependencyByIdAfterACopyNamesTheStoredTask) {
 // stored task is written nowhere.
 TEST_F(TDBTest, RewritePutsEachChangeInPlaceOfItsTask) {
   writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task first = tasks[1];
   first.set("description", "B1");
   tdb.update(first);
@@ -686,9 +682,7 @@ class TwoLocationsTest : public TDBTest {
 };
 
 TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task changed = tasks[0];
   changed.set("description", "A");
   tdb.update(changed);
@@ -703,9 +697,7 @@ TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
 
 TEST_F(TwoLocationsTest, ChangeToAnotherDirectorysTaskIsRefused) {
   const std::string first = readTextFile(file("pending.data"));
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending();
   Task changed = tasks[2];
   changed.set("description", "C");
   tdb.update(changed);

@@ -190,12 +190,6 @@ class ConcurrentAddTest(unittest.TestCase):
         logged = sorted(dict(ATTRIBUTE.findall(block[-1]))["uuid"] for block in self.blocks)
         self.assertEqual(sorted(uuids), logged, "the undo log records other tasks than are stored")
 
-    # Fails today: under this load some adds give up with "Could not lock"
-    # (status 2).  A lock is asked for five times over 0.4 seconds while
-    # every commit holds it for its several fsyncs; with seven processes
-    # queued the wait is longer than that.  The stored data stays sound
-    # (the test above).
-    @unittest.expectedFailure
     def test_every_add_succeeds(self):
         failed = ["worker %d add %d: %s" % (w, i, r.stdout.strip().split("\n")[-1])
                   for (w, i), r in sorted(self.results.items()) if r.status != 0]

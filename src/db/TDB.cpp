@@ -290,12 +290,17 @@ int TDB::openAndLock(const std::string& file) {
   return fd;
 }
 
-// Five non-blocking requests: the notice after the first refusal, pauses of
-// 0.2 seconds after the second and the third.
+// Non-blocking requests for 0.4 seconds in all, with the notice after the
+// first refusal.  The requests come every 10 ms rather than at a few fixed
+// moments: a commit holds the lock through several fsyncs, and with a few
+// processes queued a waiter that looks only three times can miss every gap
+// and fail although the lock was free most of the time.
 bool TDB::lockDescriptor(int& fd, const std::string& file) {
+  const int kRequests = 41;
+  const float kPause = 0.01f;
   bool noticed = false;
   int reopened = 0;
-  for (int request = 1; request <= 5;) {
+  for (int request = 1; request <= kRequests;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // Re-check after flock: a writer may have renamed a new file over the
       // one we locked.  Then lock the file that now stands at the path.
@@ -306,11 +311,11 @@ bool TDB::lockDescriptor(int& fd, const std::string& file) {
       continue;
     }
     if (errno == EINTR) continue;
-    if (request == 1 && !noticed) {
+    if (!noticed) {
       std::cout << "Waiting for file lock..." << std::endl;
       noticed = true;
     }
-    if (request == 2 || request == 3) delay(0.2f);
+    if (request < kRequests) delay(kPause);
     ++request;
   }
   return false;

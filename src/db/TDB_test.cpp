@@ -283,7 +283,7 @@ TEST_F(TDBTest, UnreadableFileIsRefused) {
   tdb.lock(true);  // the failed lock left nothing open behind
 }
 
-TEST_F(TDBTest, HeldLockIsRefusedAfterFiveRequests) {
+TEST_F(TDBTest, HeldLockIsRefusedAfterFourTenthsOfASecond) {
   int other = open(file("undo.data").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_EQ(0, flock(other, LOCK_EX));
   auto start = std::chrono::steady_clock::now();

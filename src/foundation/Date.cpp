@@ -60,6 +60,11 @@ struct tm localFields(time_t t) {
 // from before the gap, which puts it as far past the gap's end as it lay
 // past its start: 02:30 on the night summer time begins is 03:30, and a
 // skipped midnight is the end of the gap, so a day begins on that day.
+//
+// A local time that the clocks went through twice (the hour after summer
+// time ends; in Havana that hour begins at midnight) is likewise either
+// occurrence at mktime's whim; it is always read as the first, so that a
+// date typed twice gives the same seconds and a day begins when it began.
 time_t fromFields(int y, int m, int d, int hr = 0, int mi = 0, int se = 0) {
   struct tm fields = {};
   fields.tm_year = y - 1900;
@@ -72,12 +77,22 @@ time_t fromFields(int y, int m, int d, int hr = 0, int mi = 0, int se = 0) {
   struct tm wanted = fields;
   time_t t = mktime(&fields);
 
-  // Wall-clock times counted as if universal, so that their difference is
-  // how far the result fell short of the time asked for.
+  // Wall-clock times are counted here as if they were universal times.
+  const time_t want = timegm(&wanted);
   struct tm got;
-  if (localtime_r(&t, &got)) {
-    const time_t shortfall = timegm(&wanted) - timegm(&got);
-    if (shortfall > 0) t += shortfall;
+  if (!localtime_r(&t, &got)) return t;
+  const time_t shortfall = want - timegm(&got);
+  if (shortfall > 0) {
+    t += shortfall;
+  } else if (shortfall == 0) {
+    // The first occurrence has the offset from before the change: the one
+    // that held a day earlier.
+    const time_t dayBefore = t - 86400;
+    struct tm before, check;
+    if (localtime_r(&dayBefore, &before)) {
+      const time_t first = want - (timegm(&before) - dayBefore);
+      if (first < t && localtime_r(&first, &check) && timegm(&check) == want) t = first;
+    }
   }
   return t;
 }

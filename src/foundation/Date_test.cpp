@@ -338,6 +338,35 @@ TEST_F(DateTest, SkippedLocalTimesBeginAfterTheGap) {
   EXPECT_EQ("1950-01-01 00:30:00", parsed("soy", "m/d/Y"));
 }
 
+// A local time that the clocks went through twice is its first occurrence,
+// whatever dates were built before it, so that the same date typed twice
+// gives the same seconds.
+TEST_F(DateTest, RepeatedLocalTimesAreTheFirstOccurrence) {
+  struct Case {
+    const char* zone;
+    int m, d, y, hr, mi;
+    time_t expected;
+  } cases[] = {
+      // Havana's summer time ends at 01:00, back to midnight.
+      {"America/Havana", 11, 6, 2022, 0, 0, 1667707200},
+      {"America/New_York", 11, 6, 2022, 1, 30, 1667712600},
+      {"Europe/Berlin", 10, 1, 1916, 0, 0, -1680487200},
+  };
+  for (const Case& c : cases) {
+    ScopedTZ tz(c.zone);
+    for (int primer : {1, 7}) {
+      Date(primer, 1, c.y);
+      EXPECT_EQ(c.expected, Date(c.m, c.d, c.y, c.hr, c.mi, 0).toEpoch())
+          << c.zone << " after a date in month " << primer;
+    }
+  }
+
+  ScopedTZ tz("Europe/Berlin");
+  Date(1, 1, 1916);
+  PinnedNow now(Date(9, 3, 1916, 18, 0, 0));
+  EXPECT_EQ(-1680487200, Date("1st", "m/d/Y").toEpoch());
+}
+
 TEST_F(DateTest, EveryDayOfALeapYearRoundTrips) {
   ScopedTZ tz("Europe/Berlin");
   for (int m = 1; m <= 12; ++m) {

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -46,5 +47,16 @@ int main(int argc, char** argv) {
     return 3;
   }
 
-  return context.run();
+  const int status = context.run();
+
+  // Every write of the run is complete by now: the database writes and syncs
+  // its files itself and its lock is released before run returns.  What is
+  // left is the teardown of every loaded task, which costs as much as a
+  // tenth of a report; the kernel frees the memory at once instead.
+  context.tdb.unlock();
+  std::cout.flush();
+  std::cerr.flush();
+  std::clog.flush();
+  fflush(nullptr);
+  _exit(status);
 }

@@ -48,6 +48,7 @@ class Hooks {
   bool trigger(const std::string& event);
   bool trigger(const std::string& event, std::vector<Task>& tasks);
   bool trigger(const std::string& event, Task& task);
+  bool trigger(const std::string& event, const Task& task);
   bool trigger(const std::string& event, const std::string& name, std::string& value);
 
   // The bindings read so far, in the order read.

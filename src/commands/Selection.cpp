@@ -9,22 +9,32 @@
 
 extern Context context;
 
+namespace {
+
+const std::string& valueOf(const Task& task, const std::string& name) {
+  static const std::string empty;
+  auto it = task.find(name);
+  return it == task.end() ? empty : it->second.value();
+}
+
+}  // namespace
+
 Selection::Selection(const Sequence& sequence) {
-  Filter none;
-  context.tdb.loadPending(all, none);
+  const std::vector<Task>& stored = context.tdb.pending();
+  if (context.tdb.getAllNew().empty()) {
+    mLoaded = &stored;
+  } else {
+    Filter none;
+    context.tdb.loadPending(mCopy, none);
+    mLoaded = &mCopy;
+  }
 
   // How often each ID is named; the tasks are then taken in file order.
   std::unordered_map<int, int> named;
   for (int id : sequence) ++named[id];
 
   std::vector<int> kept;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const Task& task = all[i];
-    mById.emplace(task.id, i);
-    mByUuid[task.get("uuid")].push_back(i);
-    const std::string parent = task.get("parent");
-    if (!parent.empty()) mByParent[parent].insert(i);
-
+  for (const Task& task : *mLoaded) {
     auto found = named.find(task.id);
     if (found == named.end()) continue;
     for (int n = 0; n < found->second; ++n) {
@@ -36,9 +46,41 @@ Selection::Selection(const Sequence& sequence) {
   Filter::checkSequence(kept, sequence);
 }
 
+const Task& Selection::operator[](std::size_t index) const {
+  auto edited = mEdited.find(index);
+  return edited == mEdited.end() ? (*mLoaded)[index] : edited->second;
+}
+
+Task& Selection::edit(std::size_t index) {
+  auto edited = mEdited.find(index);
+  if (edited == mEdited.end()) edited = mEdited.emplace(index, (*mLoaded)[index]).first;
+  return edited->second;
+}
+
+void Selection::index() const {
+  if (mIndexed) return;
+  mIndexed = true;
+  // IDs and UUIDs as loaded; parents as they stand now, since changed()
+  // keeps them up only from here on.
+  for (std::size_t i = 0; i < mLoaded->size(); ++i) {
+    const Task& loaded = (*mLoaded)[i];
+    mById.emplace(loaded.id, i);
+    mByUuid[valueOf(loaded, "uuid")].push_back(i);
+    const std::string& parent = valueOf((*this)[i], "parent");
+    if (!parent.empty()) mByParent[parent].insert(i);
+  }
+}
+
+std::size_t Selection::find(const std::string& uuid) const {
+  index();
+  auto found = mByUuid.find(uuid);
+  return found == mByUuid.end() ? size() : found->second.front();
+}
+
 std::vector<std::size_t> Selection::relatives(const std::string& parent) const {
   std::vector<std::size_t> members;
   if (parent.empty()) return members;
+  index();
 
   auto children = mByParent.find(parent);
   if (children != mByParent.end())
@@ -55,6 +97,7 @@ std::vector<std::size_t> Selection::relatives(const std::string& parent) const {
 
 std::vector<std::size_t> Selection::family(const Task& selected) const {
   std::vector<std::size_t> members = relatives(selected.get("parent"));
+  index();
 
   auto own = mById.find(selected.id);
   if (own != mById.end()) {
@@ -65,8 +108,10 @@ std::vector<std::size_t> Selection::family(const Task& selected) const {
 }
 
 void Selection::changed(std::size_t index, const Task& before) {
+  // Before the lookups are made there is nothing to keep up.
+  if (!mIndexed) return;
   const std::string was = before.get("parent");
-  const std::string now = all[index].get("parent");
+  const std::string now = (*this)[index].get("parent");
   if (was == now) return;
 
   if (!was.empty()) {

@@ -26,24 +26,43 @@ class Selection {
 
   // The selected tasks, copies to change and queue.
   std::vector<Task> tasks;
-  // Every loaded task; the family commands change these in place.
-  std::vector<Task> all;
 
-  // The recurrence family of a selected task, as positions in `all` in
-  // order: the task with its ID and, for a child of a recurring task, every
-  // task whose "parent" is the child's parent and the template itself.
+  // Every loaded task, by position.  The tasks are read where the database
+  // holds them; edit gives a task to change in place (the family commands
+  // do), a copy made at its first edit that every later read of the
+  // position sees.  Use them before the commit: it changes the database's
+  // lists.
+  std::size_t size() const { return mLoaded->size(); }
+  const Task& operator[](std::size_t index) const;
+  Task& edit(std::size_t index);
+  // The position of the first loaded task with this "uuid", or size().
+  std::size_t find(const std::string& uuid) const;
+
+  // The recurrence family of a selected task, as positions in order: the
+  // task with its ID and, for a child of a recurring task, every task whose
+  // "parent" is the child's parent and the template itself.
   std::vector<std::size_t> family(const Task& selected) const;
-  // The template and every task with this "parent", as positions in `all`.
+  // The template and every task with this "parent", as positions.
   std::vector<std::size_t> relatives(const std::string& parent) const;
 
-  // Keeps the family lookups right after all[index] was changed in place;
+  // Keeps the family lookups right after the task at `index` was edited;
   // `before` is its earlier state.
   void changed(std::size_t index, const Task& before);
 
  private:
-  std::unordered_map<int, std::size_t> mById;
-  std::unordered_map<std::string, std::vector<std::size_t>> mByUuid;
-  std::unordered_map<std::string, std::set<std::size_t>> mByParent;
+  // The lookups are made at their first use: most commands need none.
+  void index() const;
+
+  const std::vector<Task>* mLoaded = nullptr;
+  // The loaded tasks when they cannot be read in place (queued new tasks
+  // belong to them).
+  std::vector<Task> mCopy;
+  std::unordered_map<std::size_t, Task> mEdited;
+
+  mutable bool mIndexed = false;
+  mutable std::unordered_map<int, std::size_t> mById;
+  mutable std::unordered_map<std::string, std::vector<std::size_t>> mByUuid;
+  mutable std::unordered_map<std::string, std::set<std::size_t>> mByParent;
 };
 
 #endif

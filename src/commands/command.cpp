@@ -102,9 +102,8 @@ int handleAdd(std::string& outs) {
     throw std::string("You cannot specify an until date for a non-recurring task.");
 
   DatabaseLock lock;
-  std::vector<Task> pending;
-  Filter none;
-  context.tdb.loadPending(pending, none);
+  // Reads the pending tasks: the dependencies and the new ID refer to them.
+  context.tdb.pending();
 
   if (present(task, "depends")) {
     const std::string list = task.get("depends");
@@ -251,14 +250,14 @@ int handleDelete(std::string& outs) {
           confirm("This is a recurring task.  Do you want to delete all pending recurrences "
                   "of this same task?")) {
         for (std::size_t index : selection.relatives(parent)) {
-          Task& sibling = selection.all[index];
+          Task& sibling = selection.edit(index);
           markDeleted(sibling);
           context.tdb.update(sibling);
           if (verbose) out << "Deleting recurring task " << idAndDescription(sibling) << ".\n";
         }
       } else {
         task.setStatus(Task::deleted);
-        if (!parent.empty()) updateRecurrenceMask(selection.all, task);
+        if (!parent.empty()) updateRecurrenceMask(selection, task);
         markDeleted(task);
         context.tdb.update(task);
         if (!parent.empty())
@@ -320,7 +319,7 @@ int handleDone(std::string& outs) {
       out << dependencyNag(task) << progress.message(task, false);
       context.hooks.trigger("post-completed", task);
       ++count;
-      updateRecurrenceMask(selection.all, task);
+      updateRecurrenceMask(selection, task);
     }
     processed = true;
 
@@ -389,7 +388,7 @@ int handleModify(std::string& outs) {
     const bool becomesRecurring = !present(selected, "recur") && present(changes, "recur");
 
     for (std::size_t index : selection.family(selected)) {
-      Task& task = selection.all[index];
+      Task& task = selection.edit(index);
       if (child)
         std::cout << "Task " << selected.id
                   << " is a recurring task, and all other instances of this"
@@ -540,7 +539,7 @@ int extendDescriptions(std::string& outs, const std::string& command, int (*join
 
   for (const auto& selected : selection.tasks) {
     for (std::size_t index : selection.family(selected)) {
-      Task& task = selection.all[index];
+      Task& task = selection.edit(index);
       const Task before = task;
       int changed = join(task);
       changed += deltaTags(task);
@@ -613,9 +612,7 @@ int handleDuplicate(std::string& outs) {
   if (verbose) out << countLine("Duplicated ", count);
   if (verbose && count) {
     // Numbers the copies after the stored tasks; the first copy's ID is next.
-    std::vector<Task> numbered;
-    Filter none;
-    context.tdb.loadPending(numbered, none);
+    context.tdb.pending();
     out << "Created task " << context.tdb.nextId() << ".\n";
   }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Context.h"
-#include "Filter.h"
 #include "Task.h"
 
 extern Context context;
@@ -121,11 +120,10 @@ void ProjectProgress::catchUp() {
   if (!mStoredCounted) {
     // Reads the pending and completed files where this run has not yet;
     // a line that cannot be read throws here.
-    std::vector<Task> scratch;
-    Filter none;
-    tdb.load(scratch, none);
-    for (const auto& task : tdb.getAllPending()) record(task, mStored, &mStoredByUuid);
-    for (const auto& task : tdb.getAllCompleted()) record(task, mStored, &mStoredByUuid);
+    const std::vector<Task>& pending = tdb.pending();
+    const std::vector<Task>& completed = tdb.completed();
+    for (const auto& task : pending) record(task, mStored, &mStoredByUuid);
+    for (const auto& task : completed) record(task, mStored, &mStoredByUuid);
     mStoredCounted = true;
   }
 

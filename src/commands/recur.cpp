@@ -13,6 +13,7 @@
 #include "Context.h"
 #include "Duration.h"
 #include "Filter.h"
+#include "Selection.h"
 #include "Task.h"
 #include "text.h"
 #include "util.h"
@@ -244,21 +245,18 @@ void handleRecurrence() {
   }
 }
 
-void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
-  const std::string& parent = valueOf(task, "parent");
-  if (parent.empty()) return;
+namespace {
 
-  auto it = std::find_if(all.begin(), all.end(),
-                         [&](const Task& t) { return valueOf(t, "uuid") == parent; });
-  if (it == all.end()) return;
-
+// The mask of `templ` with the status of its instance `task` recorded, or
+// false when the instance's index records nothing.
+bool maskWithInstance(const Task& templ, const Task& task, std::string& mask) {
   // A negative or absurd index (a damaged line) would pad the mask with
   // billions of characters; such an instance is not recorded.
   long index = std::strtol(valueOf(task, "imask").c_str(), nullptr, 10);
-  if (index < 0 || static_cast<unsigned long>(index) > kMaxMaskIndex) return;
+  if (index < 0 || static_cast<unsigned long>(index) > kMaxMaskIndex) return false;
   const std::size_t i = static_cast<std::size_t>(index);
 
-  std::string mask = it->get("mask");
+  mask = templ.get("mask");
   const char c = maskCharacter(task.getStatus());
   if (i < mask.size()) {
     mask[i] = c;
@@ -267,8 +265,37 @@ void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
     mask.append(i - mask.size(), '?');
     mask += c;
   }
-  it->set("mask", mask);
-  context.tdb.update(*it);
+  return true;
+}
+
+void storeMask(Task& templ, const std::string& mask) {
+  templ.set("mask", mask);
+  context.tdb.update(templ);
+}
+
+}  // namespace
+
+void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
+  const std::string& parent = valueOf(task, "parent");
+  if (parent.empty()) return;
+
+  auto it = std::find_if(all.begin(), all.end(),
+                         [&](const Task& t) { return valueOf(t, "uuid") == parent; });
+  if (it == all.end()) return;
+
+  std::string mask;
+  if (maskWithInstance(*it, task, mask)) storeMask(*it, mask);
+}
+
+void updateRecurrenceMask(Selection& selection, Task& task) {
+  const std::string& parent = valueOf(task, "parent");
+  if (parent.empty()) return;
+
+  const std::size_t at = selection.find(parent);
+  if (at == selection.size()) return;
+
+  std::string mask;
+  if (maskWithInstance(selection[at], task, mask)) storeMask(selection.edit(at), mask);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,11 +363,7 @@ bool nag(Task& task) {
 
   // The pending tasks are read once per lock; later calls look at them in
   // place instead of copying them.
-  if (context.tdb.getAllPending().empty()) {
-    std::vector<Task> loaded;
-    Filter filter;
-    context.tdb.loadPending(loaded, filter);
-  }
+  if (context.tdb.getAllPending().empty()) context.tdb.pending();
   const std::vector<Task>& stored = context.tdb.getAllPending();
   const std::vector<Task>& queued = context.tdb.getAllNew();
 

@@ -15,6 +15,7 @@
 
 #include "Date.h"
 
+class Selection;
 class Task;
 
 // The recurrence pass: loads the pending tasks (empty filter), queues the
@@ -43,6 +44,9 @@ Date getNextRecurrence(Date& current, std::string& period);
 // up to the instance's index) and queues it with TDB::update.  Does nothing
 // for a task without a template in `all`.
 void updateRecurrenceMask(std::vector<Task>& all, Task& task);
+// The same among the loaded tasks of a selection; the template is edited
+// there.
+void updateRecurrenceMask(Selection& selection, Task& task);
 
 // Due states of a due-date text (decimal epoch seconds), read against now
 // and the setting `due` (the width in days of the due-soon window; 0 means

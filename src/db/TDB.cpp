@@ -748,36 +748,53 @@ bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) co
   return true;
 }
 
+void TDB::readPending() {
+  ensurePendingLoaded();
+  int next = mId;
+  for (auto& task : mNew) task.id = next++;
+}
+
+void TDB::readCompleted() {
+  if (mCompletedLoaded) return;
+  mCompleted.clear();
+  uuidsChanged();
+  std::string text;
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    const std::string file = mLocations[i].path + "/" + kCompletedName;
+    readTaskText(mLocations[i].completed, file, text);
+    parseTaskText(text, file, i, false);
+  }
+  mCompletedLoaded = true;
+}
+
+const std::vector<Task>& TDB::pending() {
+  Timer timer("TDB::loadPending");
+  readPending();
+  return mPending;
+}
+
+const std::vector<Task>& TDB::completed() {
+  Timer timer("TDB::loadCompleted");
+  readCompleted();
+  return mCompleted;
+}
+
 int TDB::loadPending(std::vector<Task>& tasks, Filter& filter) {
   Timer timer("TDB::loadPending");
-  ensurePendingLoaded();
+  readPending();
 
   const bool all = filter.empty();
   if (all) tasks.reserve(tasks.size() + mPending.size() + mNew.size());
   for (const auto& task : mPending)
     if (all || filter.pass(task)) tasks.push_back(task);
-
-  int next = mId;
-  for (auto& task : mNew) {
-    task.id = next++;
+  for (const auto& task : mNew)
     if (all || filter.pass(task)) tasks.push_back(task);
-  }
   return static_cast<int>(tasks.size());
 }
 
 int TDB::loadCompleted(std::vector<Task>& tasks, Filter& filter) {
   Timer timer("TDB::loadCompleted");
-  if (!mCompletedLoaded) {
-    mCompleted.clear();
-    uuidsChanged();
-    std::string text;
-    for (size_t i = 0; i < mLocations.size(); ++i) {
-      const std::string file = mLocations[i].path + "/" + kCompletedName;
-      readTaskText(mLocations[i].completed, file, text);
-      parseTaskText(text, file, i, false);
-    }
-    mCompletedLoaded = true;
-  }
+  readCompleted();
 
   const bool all = filter.empty();
   if (all) tasks.reserve(tasks.size() + mCompleted.size());
@@ -786,13 +803,7 @@ int TDB::loadCompleted(std::vector<Task>& tasks, Filter& filter) {
   return static_cast<int>(tasks.size());
 }
 
-int TDB::load(std::vector<Task>& tasks, Filter& filter) {
-  if (filter.empty()) {
-    loadPending(tasks, filter);
-    loadCompleted(tasks, filter);
-    return static_cast<int>(tasks.size());
-  }
-
+bool TDB::pendingOnly(const Filter& filter) {
   int statusTerms = 0;
   int pendingTerms = 0;
   for (const auto& term : filter) {
@@ -801,12 +812,37 @@ int TDB::load(std::vector<Task>& tasks, Filter& filter) {
     if (term.mod().empty() && (term.value() == "pending" || term.value() == "waiting"))
       ++pendingTerms;
   }
+  return statusTerms > 0 && statusTerms == pendingTerms;
+}
 
+int TDB::load(std::vector<Task>& tasks, Filter& filter) {
   loadPending(tasks, filter);
-  if (statusTerms > 0 && statusTerms == pendingTerms)
+  if (pendingOnly(filter))
     context.debug("load optimization short circuit");
   else
     loadCompleted(tasks, filter);
+  return static_cast<int>(tasks.size());
+}
+
+int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
+  const bool all = filter.empty();
+  auto take = [&](const std::vector<Task>& list) {
+    for (const auto& task : list)
+      if (all || filter.pass(task)) tasks.push_back(&task);
+  };
+  {
+    Timer timer("TDB::loadPending");
+    readPending();
+    take(mPending);
+    take(mNew);
+  }
+  if (pendingOnly(filter)) {
+    context.debug("load optimization short circuit");
+  } else {
+    Timer timer("TDB::loadCompleted");
+    readCompleted();
+    take(mCompleted);
+  }
   return static_cast<int>(tasks.size());
 }
 

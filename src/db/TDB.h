@@ -73,6 +73,18 @@ class TDB {
   int load(std::vector<Task>& tasks, Filter& filter);
   int loadPending(std::vector<Task>& tasks, Filter& filter);
   int loadCompleted(std::vector<Task>& tasks, Filter& filter);
+  // The tasks that load would copy, in the same order, as pointers into the
+  // database's lists instead, which hold them until the next lock, commit
+  // or gc.
+  int loadInPlace(std::vector<const Task*>& tasks, Filter& filter);
+
+  // The tasks that loadPending (loadCompleted) would copy with an empty
+  // filter, read where this lock has not read them yet, without a copy:
+  // pending() holds the stored pending tasks only, and numbers the queued
+  // new ones as loadPending does.  The lists stay valid until the next
+  // lock, commit or gc.
+  const std::vector<Task>& pending();
+  const std::vector<Task>& completed();
 
   const std::vector<Task>& getAllPending() const { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -161,6 +173,11 @@ class TDB {
   // Parses the pending files unless they are parsed since the last lock;
   // `texts` are their contents when already read (one per location).
   void ensurePendingLoaded(const std::vector<std::string>* texts = nullptr);
+  // Whether load leaves out the completed files for this filter.
+  static bool pendingOnly(const Filter& filter);
+  // The steps of pending() and completed(), untimed.
+  void readPending();
+  void readCompleted();
   // True when the pending files' texts (one per location) show, without
   // parsing them, that gc has nothing to do at the time `now`.
   bool nothingToCollect(const std::vector<std::string>& texts, time_t now) const;

@@ -352,18 +352,35 @@ bool Filter::pass(const Record& record) const {
   return true;
 }
 
-void Filter::applySequence(std::vector<Task>& tasks, const Sequence& sequence) {
-  std::vector<Task> kept;
+namespace {
+
+const Task& taskOf(const Task& task) { return task; }
+const Task& taskOf(const Task* task) { return *task; }
+
+// The sequence's tasks of `tasks`, tasks or pointers to them, in task order.
+template <class Item>
+void keepSequence(std::vector<Item>& tasks, const Sequence& sequence) {
+  std::vector<Item> kept;
   std::vector<int> keptIds;
   for (const auto& task : tasks)
     for (int id : sequence)
-      if (id == task.id) {
+      if (id == taskOf(task).id) {
         kept.push_back(task);
         keptIds.push_back(id);
       }
 
-  checkSequence(keptIds, sequence);
+  Filter::checkSequence(keptIds, sequence);
   tasks.swap(kept);
+}
+
+}  // namespace
+
+void Filter::applySequence(std::vector<Task>& tasks, const Sequence& sequence) {
+  keepSequence(tasks, sequence);
+}
+
+void Filter::applySequence(std::vector<const Task*>& tasks, const Sequence& sequence) {
+  keepSequence(tasks, sequence);
 }
 
 void Filter::checkSequence(const std::vector<int>& kept, const Sequence& sequence) {

@@ -26,6 +26,7 @@ class Filter : public std::vector<Att> {
   // (a task named twice is kept twice).  Throws "Task 99 not found." or
   // "Tasks 98 99 not found." for IDs without a task.
   static void applySequence(std::vector<Task>& tasks, const Sequence& sequence);
+  static void applySequence(std::vector<const Task*>& tasks, const Sequence& sequence);
 
   // The check behind applySequence: throws unless `kept`, the IDs of the
   // tasks kept, answers `sequence`.

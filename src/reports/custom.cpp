@@ -147,12 +147,22 @@ int handleCustomReport(const std::string& report, std::string& outs) {
 
   narrowSelection(report, filterText);
 
-  std::vector<Task> tasks;
+  std::vector<Task> copies;
+  std::vector<const Task*> tasks;
   {
     // A failure before the commit releases the files and stores nothing.
     DatabaseLock lock;
     handleRecurrence();
-    context.tdb.load(tasks, context.filter);
+    if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
+      // Nothing to commit: the database's lists stay as loaded, and the
+      // report reads them in place.
+      context.tdb.loadInPlace(tasks, context.filter);
+    } else {
+      // The commit changes the lists: the report shows the tasks as loaded.
+      context.tdb.load(copies, context.filter);
+      tasks.reserve(copies.size());
+      for (const Task& task : copies) tasks.push_back(&task);
+    }
     lock.commit();
   }
 

@@ -169,7 +169,7 @@ class CellMaker {
     }
   }
 
-  bool cell(Task& task, std::string& text) {
+  bool cell(const Task& task, std::string& text) {
     const std::string& value = valueOf(task, mAttribute);
     switch (mKind) {
       case Kind::id:
@@ -259,10 +259,10 @@ struct Column {
 
 // Row colours: the task's own fg and bg under the colour rules.  Tasks of one
 // list mostly share their fg and bg, so each distinct pair is parsed once.
-void colorRows(Table& table, std::vector<Task>& tasks) {
+void colorRows(Table& table, const std::vector<const Task*>& tasks) {
   std::map<std::string, Color> parsed;
   for (size_t i = 0; i < tasks.size(); ++i) {
-    Task& task = tasks[i];
+    const Task& task = *tasks[i];
     const std::string spec = task.get("fg") + " " + task.get("bg");
     auto it = parsed.find(spec);
     if (it == parsed.end()) it = parsed.emplace(spec, Color(spec)).first;
@@ -279,7 +279,8 @@ void colorRows(Table& table, std::vector<Task>& tasks) {
 
 bool isReportColumn(const std::string& name) { return specOf(name) != nullptr; }
 
-void buildCustomTable(Table& table, const std::string& report, std::vector<Task>& tasks,
+void buildCustomTable(Table& table, const std::string& report,
+                      const std::vector<const Task*>& tasks,
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys) {
@@ -287,9 +288,9 @@ void buildCustomTable(Table& table, const std::string& report, std::vector<Task>
   table.setDateFormat(context.config.get("dateformat"));
   table.setReportName(report);
 
-  for (Task& task : tasks) {
+  for (const Task* task : tasks) {
     table.addRow();
-    context.hooks.trigger("pre-display", task);
+    context.hooks.trigger("pre-display", *task);
   }
 
   const bool color = colorOn();
@@ -320,7 +321,7 @@ void buildCustomTable(Table& table, const std::string& report, std::vector<Task>
   for (size_t i = 0; i < tasks.size(); ++i) {
     for (size_t c = 0; c < cells.size(); ++c) {
       Column& column = cells[c];
-      if (!column.maker.cell(tasks[i], text)) continue;
+      if (!column.maker.cell(*tasks[i], text)) continue;
       if (column.fires) context.hooks.trigger(column.event, column.field, text);
       table.addCell(static_cast<int>(i), static_cast<int>(c), text);
     }
@@ -333,6 +334,16 @@ void buildCustomTable(Table& table, const std::string& report, std::vector<Task>
   }
 
   if (color) colorRows(table, tasks);
+}
+
+void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,
+                      const std::vector<std::string>& columns,
+                      const std::map<std::string, std::string>& labels,
+                      const std::vector<std::string>& sortKeys) {
+  std::vector<const Task*> pointers;
+  pointers.reserve(tasks.size());
+  for (const Task& task : tasks) pointers.push_back(&task);
+  buildCustomTable(table, report, pointers, columns, labels, sortKeys);
 }
 
 std::string renderCustomTable(Table& table, int rows, int lines, int& status) {

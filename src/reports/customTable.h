@@ -16,7 +16,13 @@ bool isReportColumn(const std::string& name);
 // Fills `table` with one row per task and one column per name of `columns`
 // (labels from `labels`, else the defaults), adds the sort keys and, when
 // colour is on, the row colours.  The columns and sort keys must be valid.
-void buildCustomTable(Table& table, const std::string& report, std::vector<Task>& tasks,
+void buildCustomTable(Table& table, const std::string& report,
+                      const std::vector<const Task*>& tasks,
+                      const std::vector<std::string>& columns,
+                      const std::map<std::string, std::string>& labels,
+                      const std::vector<std::string>& sortKeys);
+// The same over a list of tasks.
+void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys);

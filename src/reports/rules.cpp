@@ -217,7 +217,7 @@ void initializeColorRules() {
   }
 }
 
-void autoColorize(Task& task, Color& c) {
+void autoColorize(const Task& task, Color& c) {
   Facts facts(task);
   const auto& tags = facts.tags();
   if (std::find(tags.begin(), tags.end(), "nocolor") != tags.end()) {

@@ -24,7 +24,7 @@ void initializeColorRules();
 // Blends into `c` the colour of every rule that holds for `task`, the rule
 // first in `rule.precedence.color` winning where two set the same part; a
 // task tagged "nocolor" empties `c` instead.
-void autoColorize(Task& task, Color& c);
+void autoColorize(const Task& task, Color& c);
 
 // `input` in the colour of `color.header`, `color.footnote` or
 // `color.debug`; unchanged when that colour is empty or the rules were

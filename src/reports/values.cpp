@@ -15,7 +15,7 @@ time_t storedEpoch(const std::string& text) {
   return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-std::string getDueDate(Task& task, const std::string& format) {
+std::string getDueDate(const Task& task, const std::string& format) {
   std::string due = task.get("due");
   if (due.empty()) return "";
   return Date(storedEpoch(due)).toString(format);

@@ -14,7 +14,7 @@ class Task;
 time_t storedEpoch(const std::string& text);
 
 // The due date written with `format`; "" when the task has no due date.
-std::string getDueDate(Task& task, const std::string& format);
+std::string getDueDate(const Task& task, const std::string& format);
 
 // The description, decorated with the annotations in the style that the
 // report `report` asks for (report.<report>.annotations, else annotations;

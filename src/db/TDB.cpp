@@ -671,25 +671,33 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
   tasks.reserve(tasks.size() + lineCount(text));
   if (pending) mPendingOrigin.reserve(tasks.capacity());
 
-  std::string line;
-  forEachTaskLine(text, [&](std::string_view view, int lineNumber) {
-    line.assign(view);
-    Task task;
+  if (pending) mU2I.reserve(mU2I.size() + lineCount(text));
+
+  forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
+    tasks.emplace_back();
+    Task& task = tasks.back();
     try {
-      task.parse(line);
+      // A line in the stored form is read in place; the task parser, with
+      // the older forms, gets a copy of any other.
+      try {
+        task.Record::parse(line);
+      } catch (const std::string&) {
+        task.parse(std::string(line));
+      }
     } catch (const std::string& error) {
+      tasks.pop_back();
       throw error + " in " + file + " at line " + std::to_string(lineNumber);
     }
     if (pending) {
       task.id = mId++;
       const std::string& uuid = uuidOf(task);
-      mI2U.insert_or_assign(mI2U.end(), task.id, uuid);
+      if (mI2U.size() <= static_cast<size_t>(task.id)) mI2U.resize(task.id + 1);
+      mI2U[task.id] = uuid;
       mU2I[uuid] = task.id;
       mPendingOrigin.push_back(origin);
     } else {
       task.id = 0;
     }
-    tasks.push_back(std::move(task));
     return true;
   });
 }
@@ -849,8 +857,7 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
-  auto i = mI2U.find(id);
-  return i == mI2U.end() ? "" : i->second;
+  return id > 0 && static_cast<size_t>(id) < mI2U.size() ? mI2U[id] : "";
 }
 
 int TDB::id(const std::string& uuid) const {
@@ -875,6 +882,7 @@ void TDB::add(const Task& task) {
   // there is no number to give.
   if (mPendingLoaded) {
     const int number = mId + static_cast<int>(mNew.size());
+    if (mI2U.size() <= static_cast<size_t>(number)) mI2U.resize(number + 1);
     mI2U[number] = id;
     mU2I[id] = number;
   }

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -200,8 +201,10 @@ class TDB {
   std::vector<Task> mCompleted;
   std::vector<Task> mNew;
   std::vector<Task> mModified;
-  std::map<int, std::string> mI2U;
-  std::map<std::string, int> mU2I;
+  // The ID maps: the UUID of each ID (by position; "" where none), and the
+  // ID of each UUID.
+  std::vector<std::string> mI2U;
+  std::unordered_map<std::string, int> mU2I;
 
   // Which location each task of mPending was read from (0 for tasks added
   // in this run), so that a rewrite of the first directory's pending file

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "Nibbler.h"
@@ -22,6 +23,31 @@ const char* const kModifierNames[] = {
     "any", "is", "equals", "isnt", "not", "has", "contains",
     "hasnt", "startswith", "left", "endswith", "right", "word", "noword",
 };
+
+const size_t kModifierCount = sizeof kModifierNames / sizeof kModifierNames[0];
+
+// The modifier names as strings, shared by every attribute that has one.
+const std::string* sharedModifiers() {
+  static const std::string* const names = [] {
+    std::string* table = new std::string[kModifierCount];
+    for (size_t i = 0; i < kModifierCount; ++i) table[i] = kModifierNames[i];
+    return table;
+  }();
+  return names;
+}
+
+const std::string* sharedModifier(const std::string& mod) {
+  const std::string* names = sharedModifiers();
+  for (size_t i = 0; i < kModifierCount; ++i)
+    if (names[i] == mod) return names + i;
+  return nullptr;
+}
+
+bool isShared(const std::string* mod) {
+  const std::string* names = sharedModifiers();
+  std::less<const std::string*> before;
+  return !before(mod, names) && before(mod, names + kModifierCount);
+}
 
 template <size_t N>
 bool inTable(const char* const (&table)[N], const std::string& name) {
@@ -65,18 +91,90 @@ T leadingInteger(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+const std::string* copyOf(const std::string* mod) {
+  return mod && !isShared(mod) ? new std::string(*mod) : mod;
+}
+
+}  // namespace
+
+Att::Att(const Att& other)
+    : mName(other.mName), mValue(other.mValue), mMod(copyOf(other.mMod)) {}
+
+Att::Att(Att&& other) noexcept
+    : mName(std::move(other.mName)), mValue(std::move(other.mValue)), mMod(other.mMod) {
+  other.mMod = nullptr;
+}
+
+Att& Att::operator=(const Att& other) {
+  if (this != &other) {
+    mName = other.mName;
+    mValue = other.mValue;
+    clearMod();
+    mMod = copyOf(other.mMod);
+  }
+  return *this;
+}
+
+Att& Att::operator=(Att&& other) noexcept {
+  if (this != &other) {
+    mName = std::move(other.mName);
+    mValue = std::move(other.mValue);
+    clearMod();
+    mMod = other.mMod;
+    other.mMod = nullptr;
+  }
+  return *this;
+}
+
+Att::~Att() { clearMod(); }
+
 Att::Att(const std::string& name, const std::string& mod, const std::string& value)
-    : mName(name), mValue(value), mMod(mod) {}
+    : mName(name), mValue(value) {
+  setMod(mod);
+}
 
 Att::Att(const std::string& name, const std::string& value) : mName(name), mValue(value) {}
 
 Att::Att(const std::string& name, const std::string& mod, int value)
-    : mName(name), mValue(std::to_string(value)), mMod(mod) {}
+    : mName(name), mValue(std::to_string(value)) {
+  setMod(mod);
+}
 
 Att::Att(const std::string& name, int value) : mName(name), mValue(std::to_string(value)) {}
 
+Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
+    : mName(name, nameLength) {
+  // Most values hold no escape and are taken as they are.
+  if (memchr(value, '&', valueLength)) {
+    mValue.reserve(valueLength);
+    appendDecoded(mValue, value, valueLength);
+  } else {
+    mValue.assign(value, valueLength);
+  }
+}
+
+const std::string& Att::mod() const {
+  static const std::string none;
+  return mMod ? *mMod : none;
+}
+
+void Att::clearMod() {
+  if (mMod && !isShared(mMod)) delete mMod;
+  mMod = nullptr;
+}
+
+void Att::setMod(const std::string& mod) {
+  if (mMod && *mMod == mod) return;
+  clearMod();
+  if (mod.empty()) return;
+  const std::string* shared = sharedModifier(mod);
+  mMod = shared ? shared : new std::string(mod);
+}
+
 bool Att::operator==(const Att& other) const {
-  return mName == other.mName && mMod == other.mMod && mValue == other.mValue;
+  return mName == other.mName && mod() == other.mod() && mValue == other.mValue;
 }
 
 bool Att::valid(const std::string& input) {
@@ -89,7 +187,7 @@ bool Att::valid(const std::string& input) {
 void Att::mod(const std::string& mod) {
   if (!mod.empty() && !validMod(mod))
     throw std::string("The name '" + mod + "' is not a valid modifier.");
-  mMod = mod;
+  setMod(mod);
 }
 
 int Att::value_int() const { return leadingInteger<int>(mValue); }
@@ -207,7 +305,7 @@ std::string Att::composeF4() const {
 size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes) {
   mName.clear();
   mValue.clear();
-  mMod.clear();
+  clearMod();
 
   if (pos >= size) throw std::string("Missing : after attribute name.");
   size_t i = pos;
@@ -223,7 +321,7 @@ size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes
     std::string modifier(data + modStart, i - modStart);
     if (!validMod(modifier))
       throw std::string("The name '" + modifier + "' is not a valid modifier.");
-    mMod = modifier;
+    setMod(modifier);
   }
 
   if (i >= size || data[i] != ':') throw std::string("Missing : after attribute name.");

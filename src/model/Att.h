@@ -13,10 +13,18 @@ class Nibbler;
 class Att {
  public:
   Att() = default;
+  Att(const Att& other);
+  Att(Att&& other) noexcept;
+  Att& operator=(const Att& other);
+  Att& operator=(Att&& other) noexcept;
+  ~Att();
   Att(const std::string& name, const std::string& mod, const std::string& value);
   Att(const std::string& name, const std::string& value);
   Att(const std::string& name, const std::string& mod, int value);
   Att(const std::string& name, int value);
+  // A name and a still encoded value as a stored line holds them.
+  struct Stored {};
+  Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength);
 
   // Name, modifier and value equal byte for byte.
   bool operator==(const Att& other) const;
@@ -39,7 +47,7 @@ class Att {
   void name(const std::string& name) { mName = name; }
   const std::string& value() const { return mValue; }
   void value(const std::string& value) { mValue = value; }
-  const std::string& mod() const { return mMod; }
+  const std::string& mod() const;
   // Throws "The name '<mod>' is not a valid modifier." unless `mod` is empty
   // or one of the modifier names.
   void mod(const std::string& mod);
@@ -88,9 +96,17 @@ class Att {
   // quoting applies: a backslash escapes a quote and is dropped elsewhere.
   size_t parseToken(const char* data, size_t size, size_t pos, bool rawQuotes);
 
+  // Replaces the modifier without a check.
+  void setMod(const std::string& mod);
+  void clearMod();
+
   std::string mName;
   std::string mValue;
-  std::string mMod;
+  // The modifier: null when empty, else one of the shared modifier names or,
+  // for a name outside them (the constructors take any), a text of its own.
+  // A task holds many attributes and hardly ever a modifier, so it costs
+  // one pointer.
+  const std::string* mMod = nullptr;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "Context.h"
 
@@ -50,11 +52,35 @@ void Record::parse(std::string_view line) {
   Att att;
   size_t pos = 0;
   while (pos < size) {
-    pos = att.parseToken(data, size, pos, true);
-    // Tokens arrive in name order when this program wrote them, so the end
-    // is the right hint; a repeated name replaces the earlier token.
-    std::string key = att.name();
-    insert_or_assign(end(), std::move(key), std::move(att));
+    // The form this program writes, name:"value" with a plain name, is
+    // stored straight into its node; anything else goes through the token
+    // reader, which reads it the same way and knows every failure.
+    const char* name = data + pos;
+    const char* nameEnd = name;
+    const char* const last = data + size;
+    while (nameEnd < last && *nameEnd != ':' && *nameEnd != '.') ++nameEnd;
+    const char* close = nullptr;
+    if (nameEnd != name && nameEnd + 1 < last && *nameEnd == ':' && nameEnd[1] == '"')
+      close = static_cast<const char*>(memchr(nameEnd + 2, '"', last - nameEnd - 2));
+    if (close) {
+      const char* value = nameEnd + 2;
+      const size_t nameLength = static_cast<size_t>(nameEnd - name);
+      const size_t valueLength = static_cast<size_t>(close - value);
+      // Tokens arrive in name order when this program wrote them, so the
+      // end is the right hint; a repeated name replaces the earlier token
+      // whole.
+      const size_t before = this->size();
+      auto it = emplace_hint(end(), std::piecewise_construct,
+                             std::forward_as_tuple(name, nameLength),
+                             std::forward_as_tuple(Att::Stored(), name, nameLength, value,
+                                                   valueLength));
+      if (this->size() == before) it->second = Att(Att::Stored(), name, nameLength, value, valueLength);
+      pos = static_cast<size_t>(close + 1 - data);
+    } else {
+      pos = att.parseToken(data, size, pos, true);
+      std::string key = att.name();
+      insert_or_assign(end(), std::move(key), std::move(att));
+    }
     if (pos < size && data[pos] == ' ') ++pos;
   }
 }

@@ -20,7 +20,8 @@ const std::string& valueOf(const Task& task, const std::string& name) {
 }  // namespace
 
 Selection::Selection(const Sequence& sequence) {
-  const std::vector<Task>& stored = context.tdb.pending();
+  // The commands that select tasks change some of them.
+  const std::vector<Task>& stored = context.tdb.pendingToChange();
   if (context.tdb.getAllNew().empty()) {
     mLoaded = &stored;
   } else {

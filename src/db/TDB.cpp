@@ -208,7 +208,14 @@ void TDB::clear() {
   forgetTasks();
 }
 
+void TDB::dropStoredLines() {
+  // Given back, not only emptied: the text is as large as the file.
+  std::string().swap(mPendingText);
+  std::vector<StoredLine>().swap(mStoredLine);
+}
+
 void TDB::forgetTasks() {
+  dropStoredLines();
   mPending.clear();
   mPendingOrigin.clear();
   mNew.clear();
@@ -255,6 +262,7 @@ void TDB::lock(bool lockFile) {
 }
 
 void TDB::unlock() {
+  dropStoredLines();
   for (auto& location : mLocations) closeLocation(location);
   mAllOpenAndLocked = false;
 }
@@ -666,12 +674,15 @@ void TDB::readTaskText(int fd, const std::string& file, std::string& text) const
 }
 
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
-                        bool pending) {
+                        bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;
   tasks.reserve(tasks.size() + lineCount(text));
   if (pending) mPendingOrigin.reserve(tasks.capacity());
 
   if (pending) mU2I.reserve(mU2I.size() + lineCount(text));
+  // Offsets are kept in 32 bits.
+  keepLines = keepLines && text.size() <= UINT32_MAX;
+  if (keepLines) mStoredLine.reserve(tasks.capacity());
 
   forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
     tasks.emplace_back();
@@ -679,10 +690,18 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
     try {
       // A line in the stored form is read in place; the task parser, with
       // the older forms, gets a copy of any other.
+      bool composed = false;
       try {
-        task.Record::parse(line);
+        task.Record::parse(line, keepLines ? &composed : nullptr);
       } catch (const std::string&) {
+        composed = false;
         task.parse(std::string(line));
+      }
+      if (keepLines) {
+        mStoredLine.resize(tasks.size());
+        if (composed)
+          mStoredLine.back() = {static_cast<std::uint32_t>(line.data() - text.data()),
+                                static_cast<std::uint32_t>(line.size())};
       }
     } catch (const std::string& error) {
       tasks.pop_back();
@@ -702,17 +721,20 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
   });
 }
 
-void TDB::ensurePendingLoaded(const std::vector<std::string>* texts) {
+void TDB::ensurePendingLoaded(const std::vector<std::string>* texts, bool keepLines) {
   if (mPendingLoaded) return;
   mPending.clear();
   mPendingOrigin.clear();
+  dropStoredLines();
   uuidsChanged();
   mId = 1;
   std::string text;
   for (size_t i = 0; i < mLocations.size(); ++i) {
     const std::string file = mLocations[i].path + "/" + kPendingName;
     if (!texts) readTaskText(mLocations[i].pending, file, text);
-    parseTaskText(texts ? (*texts)[i] : text, file, i, true);
+    const bool keep = keepLines && !texts && i == 0;
+    parseTaskText(texts ? (*texts)[i] : text, file, i, true, keep);
+    if (keep) mPendingText.swap(text);
   }
   mPendingLoaded = true;
 }
@@ -756,8 +778,8 @@ bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) co
   return true;
 }
 
-void TDB::readPending() {
-  ensurePendingLoaded();
+void TDB::readPending(bool keepLines) {
+  ensurePendingLoaded(nullptr, keepLines);
   int next = mId;
   for (auto& task : mNew) task.id = next++;
 }
@@ -778,6 +800,12 @@ void TDB::readCompleted() {
 const std::vector<Task>& TDB::pending() {
   Timer timer("TDB::loadPending");
   readPending();
+  return mPending;
+}
+
+const std::vector<Task>& TDB::pendingToChange() {
+  Timer timer("TDB::loadPending");
+  readPending(true);
   return mPending;
 }
 
@@ -1027,11 +1055,21 @@ int TDB::commit() {
   contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
   for (size_t i = 0; i < mPending.size(); ++i) {
     if (mPendingOrigin[i] != 0) continue;
-    (replacement[i] ? *replacement[i] : mPending[i]).composeF4(contents);
+    if (replacement[i]) {
+      replacement[i]->composeF4(contents);
+    } else if (i < mStoredLine.size() && mStoredLine[i].length != 0) {
+      // Unchanged since it was read, in the form composeF4 writes.
+      contents.append(mPendingText, mStoredLine[i].offset, mStoredLine[i].length);
+      contents += '\n';
+    } else {
+      mPending[i].composeF4(contents);
+    }
   }
   for (const auto& task : mNew) task.composeF4(contents);
 
   applyChanges(first.path, changes);
+  // The file is rewritten: its old text no longer stands for it.
+  dropStoredLines();
 
   // Only now, with the files written, does the pending list change.
   for (size_t i = 0; i < mPending.size(); ++i)
@@ -1051,6 +1089,8 @@ int TDB::commit() {
 
 // The work of gc on the parsed pending tasks, under its lock.
 void TDB::collect(time_t now, int& pendingChanges, int& completedChanges) {
+  // Tasks change in place here, and the list is compacted.
+  dropStoredLines();
   // Dependencies on tasks that no longer stand in the pending files.
   for (auto& task : mPending) {
     if (!task.has("depends")) continue;

@@ -16,6 +16,7 @@
 #define PLOVIK_TDB_H
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
@@ -86,6 +87,11 @@ class TDB {
   // lock, commit or gc.
   const std::vector<Task>& pending();
   const std::vector<Task>& completed();
+  // pending() for a command that is about to change some of the tasks: a
+  // reading made now also keeps the first directory's pending file until
+  // the unlock, so that a rewrite copies the stored line of each task it
+  // leaves alone, where that line is exactly what composeF4 writes.
+  const std::vector<Task>& pendingToChange();
 
   const std::vector<Task>& getAllPending() const { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -170,14 +176,17 @@ class TDB {
   // Parses every task line of `text` into mPending (numbered, and entered in
   // the ID maps) or mCompleted.  Throws the parser's text with the place.
   void parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
-                     bool pending);
+                     bool pending, bool keepLines = false);
   // Parses the pending files unless they are parsed since the last lock;
   // `texts` are their contents when already read (one per location).
-  void ensurePendingLoaded(const std::vector<std::string>* texts = nullptr);
+  void ensurePendingLoaded(const std::vector<std::string>* texts = nullptr,
+                           bool keepLines = false);
+  // Forgets the kept pending text and its lines.
+  void dropStoredLines();
   // Whether load leaves out the completed files for this filter.
   static bool pendingOnly(const Filter& filter);
   // The steps of pending() and completed(), untimed.
-  void readPending();
+  void readPending(bool keepLines = false);
   void readCompleted();
   // True when the pending files' texts (one per location) show, without
   // parsing them, that gc has nothing to do at the time `now`.
@@ -213,6 +222,17 @@ class TDB {
   // Whether the pending (completed) files were read completely since the
   // last lock.  A rewrite never starts from a partial reading.
   bool mPendingLoaded = false;
+  // The first directory's pending file as read for pendingToChange, and
+  // for each task of mPending read from it, where its line stands there
+  // when composeF4 writes exactly that line for the task as read (else, and
+  // past the end, a length of 0).  Tasks in mPending change only through
+  // commit and gc, which keep this up.
+  struct StoredLine {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+  std::string mPendingText;
+  std::vector<StoredLine> mStoredLine;
   bool mCompletedLoaded = false;
 
   // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for

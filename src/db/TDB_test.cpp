@@ -489,6 +489,46 @@ TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
   EXPECT_EQ(4u, tdb.getAllPending().size());
 }
 
+// A rewrite copies the stored line of a task it leaves alone only where
+// composing the task gives that line; every other line comes out as the
+// task composes, as if every line had been composed.
+TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
+  const std::string odd[] = {
+      "[uuid:\"" + u(2) + "\" description:\"unsorted\" status:\"pending\"]\n",
+      "[description:\"say &quot;hi&quot;\" status:\"pending\" uuid:\"" + u(3) + "\"]\n",
+      "[description:\"two  blanks\"  status:\"pending\" uuid:\"" + u(4) + "\"]\n",
+      "[description:bare status:\"pending\" uuid:\"" + u(5) + "\"]\n",
+      "[description:\"a [bracket\" status:\"pending\" uuid:\"" + u(6) + "\"]\n",
+  };
+  std::string text = taskLine(1, "plain");
+  for (const auto& line : odd) text += line;
+  text += taskLine(7, "to change");
+  writeTextFile(file("pending.data"), text);
+
+  for (int round = 0; round < 2; ++round) {
+    tdb.lock(true);
+    const std::vector<Task>& tasks = tdb.pendingToChange();
+    ASSERT_EQ(7u, tasks.size());
+    std::string expected;
+    for (const auto& task : tasks) expected += task.composeF4();
+    Task changed = tasks[6];
+    changed.set("description", "changed " + std::to_string(round));
+    tdb.update(changed);
+    expected.replace(expected.size() - tasks[6].composeF4().size(), std::string::npos,
+                     changed.composeF4());
+    tdb.commit();
+
+    // A second change in the same lock starts from the written file.
+    Task again = tdb.getAllPending()[0];
+    again.set("project", "p");
+    tdb.update(again);
+    tdb.commit();
+    expected.replace(0, expected.find('\n') + 1, again.composeF4());
+    tdb.unlock();
+    EXPECT_EQ(expected, readTextFile(file("pending.data"))) << round;
+  }
+}
+
 TEST_F(TDBTest, RewriteWithoutAnEarlierLoadKeepsEveryTask) {
   writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
   tdb.lock(true);

@@ -39,8 +39,11 @@ std::string Record::composeF4() const {
   return out;
 }
 
-void Record::parse(std::string_view line) {
+void Record::parse(std::string_view line) { parse(line, nullptr); }
+
+void Record::parse(std::string_view line, bool* composed) {
   clear();
+  if (composed) *composed = false;
 
   // "[", an inner text without "]", and "]" as the very last character.
   if (line.empty() || line.front() != '[' || line.find(']') != line.size() - 1)
@@ -48,6 +51,13 @@ void Record::parse(std::string_view line) {
   const char* data = line.data() + 1;
   const size_t size = line.size() - 2;
   if (size == 0) throw context.stringtable.get(109, "Empty record in input.");
+
+  // The line is what composeF4 writes for the record when every token is
+  // name:"value" with a value that needs no escape and is no escape, the
+  // names come in strictly rising order and single blanks part the tokens.
+  // A tab or a "[" would come back as an escape, an "&" may be one.
+  bool same = composed && !memchr(data, '\t', size) && !memchr(data, '[', size) &&
+              !memchr(data, '&', size);
 
   Att att;
   size_t pos = 0;
@@ -74,15 +84,29 @@ void Record::parse(std::string_view line) {
                              std::forward_as_tuple(name, nameLength),
                              std::forward_as_tuple(Att::Stored(), name, nameLength, value,
                                                    valueLength));
-      if (this->size() == before) it->second = Att(Att::Stored(), name, nameLength, value, valueLength);
+      if (this->size() == before) {
+        it->second = Att(Att::Stored(), name, nameLength, value, valueLength);
+        same = false;
+      } else if (same && (valueLength == 0 || std::next(it) != end())) {
+        same = false;
+      }
       pos = static_cast<size_t>(close + 1 - data);
     } else {
       pos = att.parseToken(data, size, pos, true);
       std::string key = att.name();
       insert_or_assign(end(), std::move(key), std::move(att));
+      same = false;
     }
-    if (pos < size && data[pos] == ' ') ++pos;
+    if (pos < size) {
+      if (data[pos] == ' ')
+        ++pos;
+      else
+        same = false;
+      // A blank before the closing bracket is not written either.
+      if (pos == size) same = false;
+    }
   }
+  if (composed) *composed = same;
 }
 
 bool Record::has(const std::string& name) const { return find(name) != end(); }

@@ -32,6 +32,9 @@ class Record : public std::map<std::string, Att> {
   // record, 109 for "[]", and the token reader's texts for a bad token; the
   // record then holds what was read before the failure.
   void parse(std::string_view line);
+  // The same, and `*composed` tells whether composeF4 writes exactly this
+  // line (with a line feed) for the record read.
+  void parse(std::string_view line, bool* composed);
 
   bool has(const std::string& name) const;
   // The value, or "" when absent.

@@ -111,6 +111,51 @@ TEST(RecordParse, ShapeFailures) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, parseError(c.line)) << c.line;
 }
 
+// The flag says that composeF4 gives the line back byte for byte, so that a
+// rewrite may copy the line instead of composing it; it must never say so
+// for a line that composes otherwise.
+TEST(RecordParse, TellsWhetherComposeWritesTheLineAsItIs) {
+  struct {
+    const char* line;
+    bool composed;
+  } cases[] = {
+      {"[a:\"1\" b:\"two words\"]", true},
+      {"[a:\"1\"]", true},
+      {"[ a:\"1\"]", true},                  // the blank belongs to the name
+      {"[b:\"2\" a:\"1\"]", false},            // out of name order
+      {"[a:\"1\" a:\"2\"]", false},            // a name twice
+      {"[a:\"1\"  b:\"2\"]", false},           // two blanks
+      {"[a:\"1\" b:\"2\" ]", false},           // a blank before the bracket
+      {"[a:\"1\"b:\"2\"]", false},             // no blank
+      {"[a:\"\" b:\"2\"]", false},             // an empty value is dropped
+      {"[a:1 b:\"2\"]", false},                // unquoted
+      {"[due.before:\"1\"]", false},           // a modifier
+      {"[a:\"x[y\"]", false},                  // written back as &open;
+      {"[a:\"x\ty\"]", false},                 // written back as &tab;
+      {"[a:\"say &quot;hi&quot;\"]", false},   // written back as &dquot;
+      {"[a:\"say &dquot;hi&dquot;\"]", false}, // an escape: composed to be sure
+      {"[a:\"R&D\"]", false},
+  };
+  for (const auto& c : cases) {
+    Record record;
+    bool composed = !c.composed;
+    record.parse(c.line, &composed);
+    EXPECT_EQ(c.composed, composed) << c.line;
+    if (composed) {
+      EXPECT_EQ(std::string(c.line) + "\n", record.composeF4()) << c.line;
+    }
+    Record plain;
+    plain.parse(c.line);
+    EXPECT_EQ(plain.all(), record.all()) << c.line;
+  }
+
+  // A failed read says no.
+  Record record;
+  bool composed = true;
+  EXPECT_THROW(record.parse("[a]", &composed), std::string);
+  EXPECT_FALSE(composed);
+}
+
 TEST(RecordParse, MessagesComeFromTheMessageTable) {
   context.stringtable[111] = "Pas un enregistrement.";
   EXPECT_EQ("Pas un enregistrement.", parseError("x"));

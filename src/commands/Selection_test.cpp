@@ -1,0 +1,89 @@
+#include "Selection.h"
+
+#include "Sequence.h"
+#include "commandtest.h"
+#include "recur.h"
+
+namespace {
+
+class SelectionTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    const std::string parent = "parent:\"" + uuidOf(1) + "\"";
+    storePending(taskLine(1, "template", "mask:\"--\" recur:\"weekly\"", "recurring") +
+                 taskLine(2, "child", "imask:\"0\" " + parent) +
+                 taskLine(3, "child", "imask:\"1\" " + parent) + taskLine(4, "other"));
+    context.tdb.lock(false);
+  }
+};
+
+TEST_F(SelectionTest, SelectsInFileOrderAndRefusesUnknownIds) {
+  Selection selection(Sequence("3,2,3"));
+  ASSERT_EQ(3u, selection.tasks.size());
+  EXPECT_EQ((std::vector<int>{2, 3, 3}),
+            (std::vector<int>{selection.tasks[0].id, selection.tasks[1].id,
+                              selection.tasks[2].id}));
+  EXPECT_EQ(4u, selection.size());
+
+  try {
+    Selection missing(Sequence("4,8,9"));
+    ADD_FAILURE();
+  } catch (const std::string& error) {
+    EXPECT_EQ("Tasks 8 9 not found.", error);
+  }
+}
+
+// The loaded tasks are the database's own: an edit is a copy that later
+// reads of its position see, and the database's list stays as stored.
+TEST_F(SelectionTest, EditsAreCopiesThatLaterReadsSee) {
+  Selection selection(Sequence("2"));
+  const Task* stored = &context.tdb.getAllPending()[3];
+  EXPECT_EQ(stored, &selection[3]);
+
+  selection.edit(3).set("description", "edited");
+  EXPECT_EQ("edited", selection[3].get("description"));
+  EXPECT_EQ("edited", selection.edit(3).get("description"));
+  EXPECT_EQ("other", context.tdb.getAllPending()[3].get("description"));
+
+  EXPECT_EQ(0u, selection.find(uuidOf(1)));
+  EXPECT_EQ(selection.size(), selection.find(uuidOf(9)));
+}
+
+TEST_F(SelectionTest, FamiliesFollowParentsChangedInPlace) {
+  Selection selection(Sequence("2"));
+  EXPECT_EQ((std::vector<std::size_t>{0, 1, 2}), selection.family(selection.tasks[0]));
+
+  // The last child leaves the family.
+  const Task before = selection[2];
+  selection.edit(2).remove("parent");
+  selection.changed(2, before);
+  EXPECT_EQ((std::vector<std::size_t>{0, 1}), selection.relatives(uuidOf(1)));
+
+  // A parent changed before the first lookup counts as well.
+  Selection fresh(Sequence("4"));
+  const Task was = fresh[3];
+  fresh.edit(3).set("parent", uuidOf(1));
+  fresh.changed(3, was);
+  EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), fresh.relatives(uuidOf(1)));
+}
+
+TEST_F(SelectionTest, MaskOfTheTemplateIsEditedAndQueued) {
+  Selection selection(Sequence("3"));
+  Task& child = selection.tasks[0];
+  child.setStatus(Task::completed);
+  updateRecurrenceMask(selection, child);
+  EXPECT_EQ("-+", selection[0].get("mask"));
+  EXPECT_EQ("--", context.tdb.getAllPending()[0].get("mask"));
+  ASSERT_EQ(1u, context.tdb.getAllModified().size());
+  EXPECT_EQ("-+", context.tdb.getAllModified()[0].get("mask"));
+
+  // No template, or no template among the loaded tasks: nothing happens.
+  Task stranger = selection[3];
+  updateRecurrenceMask(selection, stranger);
+  stranger.set("parent", uuidOf(9));
+  updateRecurrenceMask(selection, stranger);
+  EXPECT_EQ(1u, context.tdb.getAllModified().size());
+}
+
+}  // namespace

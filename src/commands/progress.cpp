@@ -13,8 +13,14 @@ namespace {
 // What one task adds to its project's counts: pending and waiting tasks
 // remain, completed ones are done; deleted tasks and recurring templates
 // count nothing.
+const std::string& valueOf(const Task& task, const std::string& name) {
+  static const std::string none;
+  auto it = task.find(name);
+  return it == task.end() ? none : it->second.value();
+}
+
 void countTask(const Task& task, int& count_pending, int& count_done) {
-  switch (task.getStatus()) {
+  switch (Task::textToStatus(valueOf(task, "status"))) {
     case Task::pending:
     case Task::waiting:
       ++count_pending;
@@ -66,8 +72,8 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
     left += times * found->second.left;
     done += times * found->second.done;
   };
-  auto skip = [&](const std::unordered_multimap<std::string, Entry>& byUuid) {
-    auto range = byUuid.equal_range(task.get("uuid"));
+  auto skip = [&](const std::unordered_multimap<std::string_view, Entry>& byUuid) {
+    auto range = byUuid.equal_range(valueOf(task, "uuid"));
     for (auto i = range.first; i != range.second; ++i)
       if (i->second.project == project) {
         left -= i->second.counts.left;
@@ -96,25 +102,30 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 void ProjectProgress::catchUp() {
   TDB& tdb = context.tdb;
 
-  // A commit empties the queues; count afresh after one.
+  // A commit empties the queues and changes the stored lists: count
+  // everything afresh after one.
   if (tdb.getAllNew().size() < mNewSeen || tdb.getAllModified().size() < mModifiedSeen) {
     mNewSeen = 0;
     mModifiedSeen = 0;
     mNew.clear();
     mModified.clear();
     mNewByUuid.clear();
+    mStored.clear();
+    mStoredByUuid.clear();
+    mStoredCounted = false;
   }
 
   auto record = [](const Task& task, std::map<std::string, Counts>& counts,
-                   std::unordered_multimap<std::string, Entry>* byUuid) {
-    const std::string project = task.get("project");
+                   std::unordered_multimap<std::string_view, Entry>* byUuid) {
+    const std::string& project = valueOf(task, "project");
     if (project.empty()) return;
     Entry entry{project, Counts()};
     countTask(task, entry.counts.left, entry.counts.done);
-    Counts& total = counts[project];
-    total.left += entry.counts.left;
-    total.done += entry.counts.done;
-    if (byUuid) byUuid->emplace(task.get("uuid"), entry);
+    auto total = counts.find(project);
+    if (total == counts.end()) total = counts.emplace(project, Counts()).first;
+    total->second.left += entry.counts.left;
+    total->second.done += entry.counts.done;
+    if (byUuid) byUuid->emplace(valueOf(task, "uuid"), entry);
   };
 
   if (!mStoredCounted) {
@@ -122,6 +133,7 @@ void ProjectProgress::catchUp() {
     // a line that cannot be read throws here.
     const std::vector<Task>& pending = tdb.pending();
     const std::vector<Task>& completed = tdb.completed();
+    mStoredByUuid.reserve(pending.size() + completed.size());
     for (const auto& task : pending) record(task, mStored, &mStoredByUuid);
     for (const auto& task : completed) record(task, mStored, &mStoredByUuid);
     mStoredCounted = true;

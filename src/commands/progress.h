@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class Task;
@@ -40,7 +41,7 @@ class ProjectProgress {
     int done = 0;
   };
   struct Entry {
-    std::string project;
+    std::string_view project;
     Counts counts;
   };
 
@@ -54,9 +55,11 @@ class ProjectProgress {
   std::map<std::string, Counts> mNew;
   std::map<std::string, Counts> mModified;
   // What each stored or queued new task adds, by uuid, so that the task a
-  // message is about can be left out of the loaded tasks.
-  std::unordered_multimap<std::string, Entry> mStoredByUuid;
-  std::unordered_multimap<std::string, Entry> mNewByUuid;
+  // message is about can be left out of the loaded tasks.  The texts are
+  // those of the tasks in the database's lists, which hold them in place
+  // from the lock to the commit.
+  std::unordered_multimap<std::string_view, Entry> mStoredByUuid;
+  std::unordered_multimap<std::string_view, Entry> mNewByUuid;
 };
 
 #endif

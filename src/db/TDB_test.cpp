@@ -233,6 +233,44 @@ TEST_F(TDBTest, StatusTermsDecideWhetherCompletedTasksAreRead) {
   }
 }
 
+// The in-place readings give the tasks that the copying loads give, in the
+// same order, from the database's own lists.
+TEST_F(TDBTest, InPlaceReadingsMatchTheLoads) {
+  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "waiting"));
+  writeTextFile(file("completed.data"), taskLine(3, "c", "completed"));
+  struct {
+    std::vector<Att> terms;
+  } cases[] = {{{}}, {{Att("status", "pending")}}, {{Att("description", "c")}}};
+  for (const auto& c : cases) {
+    Filter filter(c.terms.begin(), c.terms.end());
+    tdb.lock(true);
+    Task fresh(taskLine(4, "new"));
+    tdb.add(fresh);
+    std::vector<const Task*> inPlace;
+    const int count = tdb.loadInPlace(inPlace, filter);
+    EXPECT_EQ(count, static_cast<int>(inPlace.size()));
+    std::vector<Task> copies;
+    tdb.load(copies, filter);
+    ASSERT_EQ(copies.size(), inPlace.size()) << c.terms.size();
+    for (size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_EQ(copies[i].composeF4(), inPlace[i]->composeF4()) << i;
+      EXPECT_EQ(copies[i].id, inPlace[i]->id) << i;
+    }
+    tdb.unlock();
+  }
+
+  tdb.lock(true);
+  Task fresh(taskLine(4, "new"));
+  tdb.add(fresh);
+  const std::vector<Task>& pending = tdb.pending();
+  EXPECT_EQ(&tdb.getAllPending(), &pending);
+  EXPECT_EQ(2u, pending.size());
+  EXPECT_EQ(3, tdb.getAllNew()[0].id);
+  EXPECT_EQ(&tdb.getAllCompleted(), &tdb.completed());
+  EXPECT_EQ(1u, tdb.getAllCompleted().size());
+  tdb.unlock();
+}
+
 TEST_F(TDBTest, LongLinesAreReadWhole) {
   const std::string description(40000, 'x');
   writeTextFile(file("pending.data"), taskLine(1, description));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -374,11 +375,10 @@ namespace {
 // ten thousand rows parse each cell some thirty times.
 struct SortCell {
   const Grid::Cell* cell = nullptr;
-  const std::string* text = nullptr;
-  std::string converted;  // the text of a cell that is not a text cell
-  bool known = false;
+  const std::string* text = nullptr;  // a cell that is no text cell has its text elsewhere
+  long long value = 0;                // epoch seconds, or signed seconds of a span
   float number = 0;
-  long long value = 0;  // epoch seconds, or signed seconds of a span
+  bool known = false;
 };
 
 struct SortKey {
@@ -701,6 +701,9 @@ std::string Table::render(int maxrows, int maxlines) {
 
     std::vector<SortKey> sortKeys;
     sortKeys.reserve(mSortColumns.size());
+    // The texts of the cells that are no text cells; a deque keeps them in
+    // place.
+    std::deque<std::string> converted;
     for (int col : mSortColumns) {
       sortKeys.push_back(SortKey{mSortOrder[col], std::vector<SortCell>(mRows), {}});
       for (int row = 0; row < mRows; ++row) {
@@ -710,8 +713,8 @@ std::string Table::render(int maxrows, int maxlines) {
         if (c.cell->type() == Grid::Cell::CELL_STRING) {
           c.text = &c.cell->text();
         } else {
-          c.converted = static_cast<std::string>(*c.cell);
-          c.text = &c.converted;
+          converted.push_back(static_cast<std::string>(*c.cell));
+          c.text = &converted.back();
         }
       }
     }

@@ -144,16 +144,21 @@ Att::Att(const std::string& name, const std::string& mod, int value)
 
 Att::Att(const std::string& name, int value) : mName(name), mValue(std::to_string(value)) {}
 
-Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
-    : mName(name, nameLength) {
-  // Most values hold no escape and are taken as they are.
-  if (memchr(value, '&', valueLength)) {
-    mValue.reserve(valueLength);
-    appendDecoded(mValue, value, valueLength);
-  } else {
-    mValue.assign(value, valueLength);
-  }
+namespace {
+
+// Most values hold no escape and are taken as they are.
+std::string storedValue(const char* value, size_t length) {
+  if (!memchr(value, '&', length)) return std::string(value, length);
+  std::string decoded;
+  decoded.reserve(length);
+  Att::appendDecoded(decoded, value, length);
+  return decoded;
 }
+
+}  // namespace
+
+Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
+    : mName(name, nameLength), mValue(storedValue(value, valueLength)) {}
 
 const std::string& Att::mod() const {
   static const std::string none;

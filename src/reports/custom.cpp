@@ -180,9 +180,7 @@ int handleCustomReport(const std::string& report, std::string& outs) {
   }
 
   int status = 0;
-  std::string output = renderCustomTable(table, rows, lines, status);
-
-  outs = output;
+  outs = renderCustomTable(table, rows, lines, status);
   context.hooks.trigger("post-" + report + "-command");
   context.hooks.trigger("post-custom-report-command");
   return status;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <sstream>
 
 #include "Color.h"
 #include "Context.h"
@@ -353,12 +352,17 @@ std::string renderCustomTable(Table& table, int rows, int lines, int& status) {
     return "No matches.\n";
   }
 
-  std::ostringstream out;
-  out << optionalBlankLine() << table.render(rows, lines) << optionalBlankLine() << count
-      << (count == 1 ? " task" : " tasks");
-  if (rows != 0) out << ", " << rows << " shown";
-  if (lines != 0 && count > lines) out << ", truncated to " << (lines - 1) << " lines";
-  out << "\n";
+  // Built in the rendered text itself: a long report is a large text, and
+  // every copy of it would count.
+  const std::string blank = optionalBlankLine();
+  std::string out = table.render(rows, lines);
+  out.insert(0, blank);
+  out += blank;
+  out += std::to_string(count);
+  out += count == 1 ? " task" : " tasks";
+  if (rows != 0) out += ", " + std::to_string(rows) + " shown";
+  if (lines != 0 && count > lines) out += ", truncated to " + std::to_string(lines - 1) + " lines";
+  out += "\n";
   status = 0;
-  return out.str();
+  return out;
 }

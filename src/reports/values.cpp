@@ -30,11 +30,14 @@ DescriptionFormat::DescriptionFormat(const std::string& report) : mReport(report
 std::string DescriptionFormat::format(const Task& task) {
   std::string desc = task.get("description");
 
-  std::vector<Att> annotations;
-  task.getAnnotations(annotations);
   // Without annotations no setting is read, so none is added to the
   // configuration either.
-  if (annotations.empty()) return desc;
+  static const std::string kAnnotation = "annotation_";
+  auto first = task.lower_bound(kAnnotation);
+  if (first == task.end() || first->first.compare(0, kAnnotation.size(), kAnnotation) != 0)
+    return desc;
+  std::vector<Att> annotations;
+  task.getAnnotations(annotations);
 
   if (!mResolved) {
     mStyle = context.config.get("report." + mReport + ".annotations");

@@ -615,6 +615,17 @@ bool isNameChar(char c) {
          c == '-';
 }
 
+// The characters of attribute names, as one table: the scan of every line
+// before every report asks for each of them.
+struct NameChars {
+  bool table[256];
+  NameChars() {
+    for (int c = 0; c < 256; ++c) table[c] = isNameChar(static_cast<char>(c));
+  }
+  bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
+const NameChars kNameChar;
+
 // Reads a line in the form this program writes: "[", tokens name:"value"
 // joined by single blanks, "]", with names of letters, digits, "_" and "-"
 // and values without a double quote or "]".  The task parser reads such a
@@ -627,7 +638,7 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
   size_t pos = 0;
   for (;;) {
     const size_t nameStart = pos;
-    while (pos < inner.size() && isNameChar(inner[pos])) ++pos;
+    while (pos < inner.size() && kNameChar(inner[pos])) ++pos;
     if (pos == nameStart || pos + 1 >= inner.size() || inner[pos] != ':' || inner[pos + 1] != '"')
       return false;
     const std::string_view name = inner.substr(nameStart, pos - nameStart);
@@ -635,15 +646,25 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
     const size_t close = inner.find('"', valueStart);
     if (close == std::string_view::npos) return false;
     const std::string_view value = inner.substr(valueStart, close - valueStart);
-    if (name == "uuid") {
-      facts.uuid = value;
-    } else if (name == "status") {
-      facts.status = value;
-    } else if (name == "wait") {
-      facts.wait = value;
-    } else if (name == "depends") {
-      facts.depends = value;
-      facts.hasDepends = true;
+    using namespace std::string_view_literals;
+    switch (name.size()) {
+      case 4:
+        if (name == "uuid"sv)
+          facts.uuid = value;
+        else if (name == "wait"sv)
+          facts.wait = value;
+        break;
+      case 6:
+        if (name == "status"sv) facts.status = value;
+        break;
+      case 7:
+        if (name == "depends"sv) {
+          facts.depends = value;
+          facts.hasDepends = true;
+        }
+        break;
+      default:
+        break;
     }
     pos = close + 1;
     if (pos == inner.size()) return true;
@@ -751,9 +772,10 @@ bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) co
         for (std::string_view value : {facts.uuid, facts.status, facts.wait, facts.depends})
           if (value.find('&') != std::string_view::npos) return false;
       if (i == 0) {
-        const Task::status s = Task::textToStatus(std::string(facts.status));
-        if (closedStatus(s)) return false;
-        if (s == Task::waiting &&
+        // As Task::textToStatus reads the status.
+        using namespace std::string_view_literals;
+        if (facts.status == "completed"sv || facts.status == "deleted"sv) return false;
+        if (facts.status == "waiting"sv &&
             now > static_cast<time_t>(atoll(std::string(facts.wait).c_str())))
           return false;
       }

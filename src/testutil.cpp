@@ -1,5 +1,9 @@
 #include "testutil.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +12,9 @@
 #include <stdexcept>
 
 #include "Context.h"
+#include "Date.h"
+#include "Filter.h"
+#include "TDB.h"
 
 // Each unit-test program has its own global context.
 Context context;
@@ -40,6 +47,10 @@ ScopedTZ::~ScopedTZ() {
   tzset();
 }
 
+ScopedNow::ScopedNow(time_t now) { Date::setNow(now); }
+
+ScopedNow::~ScopedNow() { Date::setNow(0); }
+
 void writeTextFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << contents;
@@ -54,4 +65,60 @@ std::string readTextFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string dataFiles(const std::string& dir) {
+  std::string text;
+  for (const char* name : {"pending.data", "completed.data", "undo.data"})
+    text += std::string("== ") + name + "\n" + readTextFile(dir + "/" + name);
+  return text;
+}
+
+bool lockFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  if (fd < 0) return true;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+std::string testUuid(int n) {
+  char text[40];
+  snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
+  return text;
+}
+
+Task testTask(int n, const std::string& description, const std::string& status,
+              const std::map<std::string, std::string>& extra) {
+  Task task;
+  task.set("uuid", testUuid(n));
+  task.set("description", description);
+  task.set("status", status);
+  task.set("entry", "1000000000");
+  for (const auto& [name, value] : extra) task.set(name, value);
+  return task;
+}
+
+std::string testTaskLine(int n, const std::string& description, const std::string& status,
+                         const std::map<std::string, std::string>& extra) {
+  return testTask(n, description, status, extra).composeF4();
+}
+
+std::vector<Task> lockAndLoadPending(TDB& tdb, bool lockFiles) {
+  tdb.lock(lockFiles);
+  std::vector<Task> tasks;
+  Filter none;
+  tdb.loadPending(tasks, none);
+  return tasks;
+}
+
+std::vector<Task> loadAllStored(const std::string& dir) {
+  TDB tdb;
+  tdb.location(dir);
+  tdb.lock(true);
+  std::vector<Task> tasks;
+  Filter none;
+  tdb.load(tasks, none);
+  tdb.unlock();
+  return tasks;
 }

@@ -1,9 +1,17 @@
 // Shared fixtures of the unit tests: a scratch directory that removes itself,
-// a fixed time zone, and a text file writer.
+// a fixed time zone and clock, text files, the message a call throws, and
+// stored tasks with the database steps that read them.
 #ifndef PLOVIK_TESTUTIL_H
 #define PLOVIK_TESTUTIL_H
 
+#include <ctime>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "Task.h"
+
+class TDB;
 
 // A fresh directory under $TMPDIR (or /tmp), removed with its contents when
 // the fixture goes out of scope.
@@ -35,9 +43,58 @@ class ScopedTZ {
   std::string mOld;
 };
 
+// Pins the time that Date reads as "now" while it lives; the real clock after.
+class ScopedNow {
+ public:
+  explicit ScopedNow(time_t now);
+  ~ScopedNow();
+  ScopedNow(const ScopedNow&) = delete;
+  ScopedNow& operator=(const ScopedNow&) = delete;
+};
+
 // Writes `contents` to `path`, replacing it; aborts the test program on failure.
 void writeTextFile(const std::string& path, const std::string& contents);
 // The whole file, or "" when it cannot be read.
 std::string readTextFile(const std::string& path);
+
+// The three data files of the directory, each after a "== <name>" line: one
+// text to compare byte for byte before and after a change.
+std::string dataFiles(const std::string& dir);
+
+// True when another open file could take the lock on `path` now (a missing
+// file is free).
+bool lockFree(const std::string& path);
+
+// The message text that `f` throws, or `none` when it throws nothing.
+template <class F>
+std::string thrownText(F&& f, const std::string& none = "(nothing thrown)") {
+  try {
+    f();
+  } catch (const std::string& message) {
+    return message;
+  }
+  return none;
+}
+
+// A UUID made from `n`, so that a test can name the tasks it stores.
+std::string testUuid(int n);
+
+// A task as the tests store it: UUID testUuid(n), the description and the
+// status, entered at 1000000000, and the `extra` attributes.
+Task testTask(int n, const std::string& description, const std::string& status = "pending",
+              const std::map<std::string, std::string>& extra = {});
+// The stored line of that task.
+std::string testTaskLine(int n, const std::string& description,
+                         const std::string& status = "pending",
+                         const std::map<std::string, std::string>& extra = {});
+
+// Locks the database (taking the file locks unless `lockFiles` is false) and
+// loads its pending tasks, as a command begins.
+std::vector<Task> lockAndLoadPending(TDB& tdb, bool lockFiles = true);
+
+// Every task stored in `dir`, read as the next command would: a database of
+// its own locks, loads and unlocks, which also finishes or drops what an
+// interrupted change left there.
+std::vector<Task> loadAllStored(const std::string& dir);
 
 #endif

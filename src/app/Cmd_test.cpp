@@ -102,14 +102,10 @@ TEST_F(CmdTest, ReportNamedLikeAnEntryConflicts) {
   for (const char* rc : {"report.add.columns=id\n", "report.x.columns=id\nreport.x.columns.old=id\n"}) {
     start(rc);
     Cmd cmd;
-    try {
-      cmd.valid("list");
-      ADD_FAILURE() << rc;
-    } catch (const std::string& error) {
-      EXPECT_EQ(std::string("Custom report '") + (rc[7] == 'a' ? "add" : "x") +
-                    "' conflicts with built-in plovik command.",
-                error);
-    }
+    EXPECT_EQ(std::string("Custom report '") + (rc[7] == 'a' ? "add" : "x") +
+                  "' conflicts with built-in plovik command.",
+              thrownText([&] { cmd.valid("list"); }))
+        << rc;
     // The partial vocabulary stays, without a second message.
     EXPECT_TRUE(cmd.valid("done"));
   }

@@ -73,12 +73,7 @@ TEST_F(ContextStart, MissingRcFileIsRefusedAtEndOfInput) {
   const std::string missing = dir.file("missing.rc");
   context.args = {"rc:" + missing, "rc.data.location:" + dir.file("d")};
   ::testing::internal::CaptureStdout();
-  try {
-    context.initialize();
-    ADD_FAILURE() << "no failure";
-  } catch (const std::string& error) {
-    EXPECT_EQ("Cannot proceed without rc file.", error);
-  }
+  EXPECT_EQ("Cannot proceed without rc file.", thrownText([&] { context.initialize(); }));
   const std::string question = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, question.find("A configuration file could not be found in " +
                                              dir.path() + "\n\nWould you like a sample " +
@@ -103,12 +98,8 @@ TEST_F(ContextStart, LocaleLoadsTheStringsFileOfItsLanguage) {
   EXPECT_EQ("Unbekannter Fehler.", context.stringtable.get(100, "Unknown error."));
   context.stringtable.clear();
 
-  try {
-    start("locale=fr_FR\n");
-    ADD_FAILURE() << "a missing strings file was accepted";
-  } catch (const std::string& error) {
-    EXPECT_EQ("Could not read string file '" + dir.path() + "/strings.fr_FR'", error);
-  }
+  EXPECT_EQ("Could not read string file '" + dir.path() + "/strings.fr_FR'",
+            thrownText([&] { start("locale=fr_FR\n"); }));
 }
 
 TEST_F(ContextStart, ProgramNamedCalRunsTheCalendar) {

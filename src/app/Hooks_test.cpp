@@ -21,12 +21,7 @@ class HooksTest : public StartedContext {
     start(rc);
     context.debugMessages.clear();
     Hooks hooks;
-    std::string failure;
-    try {
-      hooks.initialize();
-    } catch (const std::string& error) {
-      failure = error;
-    }
+    const std::string failure = thrownText([&] { hooks.initialize(); }, "");
     if (bound) *bound = hooks.bindings();
     return failure;
   }

@@ -57,12 +57,7 @@ class Grammar : public StartedContext {
 
   // The text a line fails with, or "".
   std::string failure(const Words& words) {
-    try {
-      parse(words);
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "";
+    return thrownText([&] { parse(words); }, "");
   }
 };
 
@@ -158,12 +153,9 @@ TEST_F(Grammar, DisallowModificationNamesTheCommand) {
                              Words{"delete", "1", "-x"}, Words{"delete", "1", "/a/b/"},
                              Words{"delete", "1", "more"}}) {
     parse(words);
-    try {
-      context.disallowModification();
-      ADD_FAILURE() << joined(words);
-    } catch (const std::string& error) {
-      EXPECT_EQ("The 'delete' command does not allow further modification of a task.", error);
-    }
+    EXPECT_EQ("The 'delete' command does not allow further modification of a task.",
+              thrownText([&] { context.disallowModification(); }))
+        << joined(words);
   }
 }
 

@@ -1,9 +1,5 @@
 #include "DatabaseLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "commandtest.h"
@@ -12,15 +8,6 @@ namespace {
 
 class DatabaseLockTest : public CommandTest {
  protected:
-  // True when another open file could take the lock on the pending file now.
-  bool pendingFree() {
-    int fd = open(dir.file("pending.data").c_str(), O_RDWR);
-    if (fd < 0) return true;
-    bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-  }
-
   void queueOne(const std::string& description) {
     Task task;
     task.set("description", description);

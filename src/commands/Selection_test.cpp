@@ -10,7 +10,7 @@ class SelectionTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    const std::string parent = "parent:\"" + uuidOf(1) + "\"";
+    const std::string parent = "parent:\"" + testUuid(1) + "\"";
     storePending(taskLine(1, "template", "mask:\"--\" recur:\"weekly\"", "recurring") +
                  taskLine(2, "child", "imask:\"0\" " + parent) +
                  taskLine(3, "child", "imask:\"1\" " + parent) + taskLine(4, "other"));
@@ -26,12 +26,7 @@ TEST_F(SelectionTest, SelectsInFileOrderAndRefusesUnknownIds) {
                               selection.tasks[2].id}));
   EXPECT_EQ(4u, selection.size());
 
-  try {
-    Selection missing(Sequence("4,8,9"));
-    ADD_FAILURE();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Tasks 8 9 not found.", error);
-  }
+  EXPECT_EQ("Tasks 8 9 not found.", thrownText([&] { Selection missing(Sequence("4,8,9")); }));
 }
 
 // The loaded tasks are the database's own: an edit is a copy that later
@@ -46,8 +41,8 @@ TEST_F(SelectionTest, EditsAreCopiesThatLaterReadsSee) {
   EXPECT_EQ("edited", selection.edit(3).get("description"));
   EXPECT_EQ("other", context.tdb.getAllPending()[3].get("description"));
 
-  EXPECT_EQ(0u, selection.find(uuidOf(1)));
-  EXPECT_EQ(selection.size(), selection.find(uuidOf(9)));
+  EXPECT_EQ(0u, selection.find(testUuid(1)));
+  EXPECT_EQ(selection.size(), selection.find(testUuid(9)));
 }
 
 TEST_F(SelectionTest, FamiliesFollowParentsChangedInPlace) {
@@ -58,14 +53,14 @@ TEST_F(SelectionTest, FamiliesFollowParentsChangedInPlace) {
   const Task before = selection[2];
   selection.edit(2).remove("parent");
   selection.changed(2, before);
-  EXPECT_EQ((std::vector<std::size_t>{0, 1}), selection.relatives(uuidOf(1)));
+  EXPECT_EQ((std::vector<std::size_t>{0, 1}), selection.relatives(testUuid(1)));
 
   // A parent changed before the first lookup counts as well.
   Selection fresh(Sequence("4"));
   const Task was = fresh[3];
-  fresh.edit(3).set("parent", uuidOf(1));
+  fresh.edit(3).set("parent", testUuid(1));
   fresh.changed(3, was);
-  EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), fresh.relatives(uuidOf(1)));
+  EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), fresh.relatives(testUuid(1)));
 }
 
 TEST_F(SelectionTest, MaskOfTheTemplateIsEditedAndQueued) {
@@ -81,7 +76,7 @@ TEST_F(SelectionTest, MaskOfTheTemplateIsEditedAndQueued) {
   // No template, or no template among the loaded tasks: nothing happens.
   Task stranger = selection[3];
   updateRecurrenceMask(selection, stranger);
-  stranger.set("parent", uuidOf(9));
+  stranger.set("parent", testUuid(9));
   updateRecurrenceMask(selection, stranger);
   EXPECT_EQ(1u, context.tdb.getAllModified().size());
 }

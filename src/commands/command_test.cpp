@@ -1,9 +1,5 @@
 #include "command.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "Task.h"
@@ -13,38 +9,15 @@ namespace {
 
 class CommandsTest : public CommandTest {
  protected:
-  // Runs one handler with the parsed line as set; returns its status.
-  int run(int (*handler)(std::string&), const std::string& answers = "") {
-    Terminal terminal(answers);
-    output = "(untouched)";
-    int status = handler(output);
-    screen = terminal.output();
-    return status;
-  }
-
   // The handler refuses with `message`, leaving the data files and the
   // output text as they were and the files free for the next command.
   void expectRefusal(int (*handler)(std::string&), const std::string& message,
                      const std::string& answers = "") {
     const std::string before = files();
-    std::string thrown = "(nothing)";
-    try {
-      run(handler, answers);
-    } catch (const std::string& text) {
-      thrown = text;
-    }
-    EXPECT_EQ(message, thrown);
+    EXPECT_EQ(message, thrownText([&] { run(handler, answers); }, "(nothing)"));
     EXPECT_EQ("(untouched)", output);
     EXPECT_EQ(before, files());
     EXPECT_TRUE(pendingFree());
-  }
-
-  bool pendingFree() {
-    int fd = open(dir.file("pending.data").c_str(), O_RDWR);
-    if (fd < 0) return true;
-    bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
   }
 
   Task storedTask(int id) {
@@ -53,9 +26,6 @@ class CommandsTest : public CommandTest {
     ADD_FAILURE() << "no task " << id;
     return Task();
   }
-
-  std::string output;
-  std::string screen;
 };
 
 // ---- add and log ----
@@ -144,7 +114,7 @@ TEST_F(CommandsTest, AddRefusalsAfterTheLockStoreNothingAndReleaseTheFiles) {
   attribute("depends", "1");
   EXPECT_EQ(0, run(handleAdd));
   EXPECT_EQ("fine", storedTask(2).get("description"));
-  EXPECT_EQ(uuidOf(1), storedTask(2).get("depends"));
+  EXPECT_EQ(testUuid(1), storedTask(2).get("depends"));
 }
 
 TEST_F(CommandsTest, AddWarnsAboutAWaitAfterTheDue) {
@@ -337,7 +307,7 @@ class RecurringTest : public CommandsTest {
   void SetUp() override {
     CommandsTest::SetUp();
     const std::string family = "due:\"1800000000\" recur:\"weekly\"";
-    const std::string parent = "parent:\"" + uuidOf(1) + "\" ";
+    const std::string parent = "parent:\"" + testUuid(1) + "\" ";
     storePending(taskLine(1, "pay", family + " mask:\"--+\"", "recurring") +
                  taskLine(2, "pay", family + " imask:\"0\" " + parent) +
                  taskLine(3, "pay", family + " imask:\"1\" " + parent) +
@@ -684,10 +654,10 @@ TEST_F(RecurringTest, DuplicateOfATemplateIsAPlainTask) {
   EXPECT_EQ(Task::pending, plain.getStatus());
   for (const char* name : {"parent", "recur", "until", "mask", "imask"})
     EXPECT_FALSE(plain.has(name)) << name;
-  EXPECT_EQ(uuidOf(1), child.get("parent"));
+  EXPECT_EQ(testUuid(1), child.get("parent"));
   EXPECT_EQ("0", child.get("imask"));
   EXPECT_EQ("L", child.get("priority"));
-  EXPECT_NE(uuidOf(2), child.get("uuid"));
+  EXPECT_NE(testUuid(2), child.get("uuid"));
 
   context.config.set("echo.command", std::string("no"));
   line("duplicate");

@@ -1,6 +1,7 @@
 // Fixtures of the command tests: a scratch data directory registered with
 // the test program's context, a parsed command line set by hand, stored
-// task lines, and standard input and output swapped for strings.
+// task lines, and command handlers run with standard input and output
+// swapped for strings.
 #ifndef PLOVIK_COMMANDTEST_H
 #define PLOVIK_COMMANDTEST_H
 
@@ -75,16 +76,12 @@ class CommandTest : public ::testing::Test {
   }
   void minusTag(const std::string& tag) { context.tagRemovals.push_back(tag); }
 
-  // One stored task line with a uuid made from `n`.
-  static std::string uuidOf(int n) {
-    char text[40];
-    snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
-    return text;
-  }
+  // One stored task line with the uuid testUuid(n); `more` is stored text of
+  // further attributes, written as it is.
   static std::string taskLine(int n, const std::string& description,
                               const std::string& more = "", const std::string& status = "pending") {
     return "[description:\"" + description + "\" entry:\"1700000000\"" +
-           (more.empty() ? "" : " " + more) + " status:\"" + status + "\" uuid:\"" + uuidOf(n) +
+           (more.empty() ? "" : " " + more) + " status:\"" + status + "\" uuid:\"" + testUuid(n) +
            "\"]\n";
   }
 
@@ -96,20 +93,32 @@ class CommandTest : public ::testing::Test {
   std::string completed() const { return readTextFile(dir.file("completed.data")); }
   std::string undo() const { return readTextFile(dir.file("undo.data")); }
   // The three data files, for byte-for-byte comparisons.
-  std::string files() const { return pending() + "|" + completed() + "|" + undo(); }
+  std::string files() const { return dataFiles(dir.path()); }
+  // True when the pending file is not locked: the next command could run.
+  bool pendingFree() const { return lockFree(dir.file("pending.data")); }
 
   // The stored pending tasks, read afresh.
   std::vector<Task> stored() {
-    context.tdb.lock(false);
-    std::vector<Task> tasks;
-    Filter none;
-    context.tdb.loadPending(tasks, none);
+    std::vector<Task> tasks = lockAndLoadPending(context.tdb, false);
     context.tdb.unlock();
     return tasks;
   }
 
+  // Runs a command handler with `answers` on standard input and returns its
+  // status: its output text lands in `output` ("(untouched)" where it sets
+  // none), what it printed in `screen`.
+  int run(int (*handler)(std::string&), const std::string& answers = "") {
+    Terminal terminal(answers);
+    output = "(untouched)";
+    const int status = handler(output);
+    screen = terminal.output();
+    return status;
+  }
+
   ScopedTZ tz{"UTC"};
   ScopedTempDir dir;
+  std::string output;
+  std::string screen;
 };
 
 #endif

@@ -18,14 +18,6 @@ class ListingTest : public CommandTest {
     context.config.set("color", "off");
     line("");
   }
-
-  int run(int (*handler)(std::string&)) {
-    Terminal terminal;
-    output = "(untouched)";
-    return handler(output);
-  }
-
-  std::string output;
 };
 
 TEST_F(ListingTest, TagsCountsTasksPerTag) {
@@ -212,12 +204,7 @@ TEST_F(UrgencyTest, OneLinePerNamedTask) {
 
 TEST_F(UrgencyTest, AnUnknownIdFailsAfterTheUnlock) {
   ids("2,9");
-  try {
-    run(handleUrgency);
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ("Task 9 not found.", message);
-  }
+  EXPECT_EQ("Task 9 not found.", thrownText([&] { run(handleUrgency); }));
   EXPECT_EQ("(untouched)", output);
   EXPECT_EQ(2u, stored().size());
 }

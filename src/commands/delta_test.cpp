@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Filter.h"
 #include "Subst.h"
 #include "Task.h"
 #include "commandtest.h"
@@ -86,25 +85,22 @@ TEST_F(DeltaTest, WaitSetsTheStatusEitherWay) {
 
 TEST_F(DeltaTest, DependsAddsAndRemovesByIdInOrder) {
   storePending(taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
-  context.tdb.lock(false);
-  std::vector<Task> tasks;
-  Filter none;
-  context.tdb.loadPending(tasks, none);
+  std::vector<Task> tasks = lockAndLoadPending(context.tdb, false);
 
   Task& task = tasks[2];
   attribute("depends", "2,1");
   EXPECT_EQ(1, deltaAttributes(task));
-  EXPECT_EQ(uuidOf(2) + "," + uuidOf(1), task.get("depends"));
+  EXPECT_EQ(testUuid(2) + "," + testUuid(1), task.get("depends"));
 
   line("");
   attribute("depends", "-2");
   deltaAttributes(task);
-  EXPECT_EQ(uuidOf(1), task.get("depends"));
+  EXPECT_EQ(testUuid(1), task.get("depends"));
 
   line("");
   attribute("depends", "");
   EXPECT_EQ(1, deltaAttributes(task));
-  EXPECT_EQ(uuidOf(1), task.get("depends"));
+  EXPECT_EQ(testUuid(1), task.get("depends"));
 
   line("");
   attribute("depends", "9");

@@ -14,7 +14,7 @@ class ProgressTest : public CommandTest {
  protected:
   static Task withProject(int n, const std::string& project, Task::status status) {
     Task task;
-    task.set("uuid", uuidOf(n));
+    task.set("uuid", testUuid(n));
     task.set("description", "t" + std::to_string(n));
     task.set("entry", "1700000000");
     task.set("project", project);

@@ -61,8 +61,7 @@ class Recurrence : public ::testing::Test {
     if (notices) *notices = out;
     context.tdb.commit();
     context.tdb.unlock();
-    context.tdb.lock(false);
-    return loadPending();
+    return lockAndLoadPending(context.tdb, false);
   }
 
   static Task templateTask(const std::string& uuid, const Date& due, const std::string& recur) {

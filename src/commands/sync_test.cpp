@@ -46,18 +46,17 @@ class SyncTest : public CommandTest {
   // The thrown message, or "(nothing)".
   template <typename Command>
   std::string failure(Command command, const std::string& answers = "") {
-    try {
-      Terminal terminal(answers);
-      command();
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "(nothing)";
+    return thrownText(
+        [&] {
+          Terminal terminal(answers);
+          command();
+        },
+        "(nothing)");
   }
 
   // Runs a command with `answers` on standard input; returns what it printed.
   template <typename Command>
-  std::string screen(Command command, const std::string& answers = "") {
+  std::string printedBy(Command command, const std::string& answers = "") {
     Terminal terminal(answers);
     command();
     return terminal.output();
@@ -91,10 +90,10 @@ TEST_F(SyncTest, UndoTakesBackTheLastChange) {
   line("undo");
 
   const std::string before = files();
-  EXPECT_NE(std::string::npos, screen(runUndo, "n\n").find("No changes made.\n"));
+  EXPECT_NE(std::string::npos, printedBy(runUndo, "n\n").find("No changes made.\n"));
   EXPECT_EQ(before, files());
 
-  EXPECT_NE(std::string::npos, screen(runUndo, "y\n").find("Task removed.\n"));
+  EXPECT_NE(std::string::npos, printedBy(runUndo, "y\n").find("Task removed.\n"));
   EXPECT_EQ(taskLine(1, "keep"), pending());
   EXPECT_EQ(addedLog(1, "keep"), undo());
 }
@@ -173,7 +172,7 @@ TEST_F(SyncTest, MergeOfALocalLogNeverPushes) {
   context.config.set("merge.autopush", "yes");
   line("merge");
   words(other.path());
-  const std::string printed = screen(runMerge);
+  const std::string printed = printedBy(runMerge);
   EXPECT_NE(std::string::npos, pending().find("from elsewhere")) << printed;
   EXPECT_EQ("", scpCalls());
 }
@@ -199,7 +198,7 @@ TEST_F(SyncTest, RemoteMergeFetchesMergesAndMayPushBack) {
     line("merge");
     words(uri);
 
-    const std::string printed = screen(runMerge, c.answers);
+    const std::string printed = printedBy(runMerge, c.answers);
     const std::string label = std::string(c.autopush) + " " + c.answers;
     EXPECT_NE(std::string::npos, pending().find("from elsewhere")) << label;
     EXPECT_FALSE(File(dir.file("undo_remote.data")).exists()) << label;

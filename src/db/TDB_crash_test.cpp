@@ -26,21 +26,6 @@ extern Context context;
 
 namespace {
 
-std::string u(int n) {
-  char text[40];
-  snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", n);
-  return text;
-}
-
-std::string taskLine(int n, const std::string& description, const std::string& status = "pending") {
-  Task task;
-  task.set("uuid", u(n));
-  task.set("description", description);
-  task.set("status", status);
-  task.set("entry", "1000000000");
-  return task.composeF4();
-}
-
 std::string block(long time, const std::string& before, const std::string& after) {
   return "time " + std::to_string(time) + "\n" + (before.empty() ? "" : "old " + before) +
          "new " + after + "---\n";
@@ -76,14 +61,7 @@ std::string withoutTimes(const std::string& log) {
 // finishes or discards whatever a killed process left behind.
 std::vector<Task> nextCommand(const std::string& dir) {
   context.config.set("data.location", dir);
-  TDB tdb;
-  tdb.location(dir);
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  Filter none;
-  tdb.load(tasks, none);
-  tdb.unlock();
-  return tasks;
+  return loadAllStored(dir);
 }
 
 std::map<std::string, int> countByUuid(const std::vector<Task>& tasks) {
@@ -92,15 +70,21 @@ std::map<std::string, int> countByUuid(const std::vector<Task>& tasks) {
   return seen;
 }
 
-void lockRetrying(TDB& tdb) {
+// Runs `step` again for as long as it fails for a lock held elsewhere.
+template <class F>
+void retryWhileLocked(F step) {
   for (;;) {
     try {
-      tdb.lock(true);
+      step();
       return;
     } catch (const std::string& error) {
       if (error.find("Could not lock") == std::string::npos) throw;
     }
   }
+}
+
+void lockRetrying(TDB& tdb) {
+  retryWhileLocked([&] { tdb.lock(true); });
 }
 
 // Runs `op` on `dir` in a child process; kills it `delay` after it starts
@@ -189,8 +173,9 @@ class CrashTest : public ::testing::Test {
     Snapshot s;
     for (int i = 1; i <= count; ++i) {
       const bool closed = closedEvery && i % closedEvery == 0;
-      s.pending += taskLine(i, "task number " + std::to_string(i), closed ? "completed" : "pending");
-      s.undo += block(1000 + i, "", taskLine(i, "task number " + std::to_string(i)));
+      s.pending +=
+          testTaskLine(i, "task number " + std::to_string(i), closed ? "completed" : "pending");
+      s.undo += block(1000 + i, "", testTaskLine(i, "task number " + std::to_string(i)));
     }
     return s;
   }
@@ -211,7 +196,7 @@ TEST_F(CrashTest, AppendingCommit) {
         tdb.lock(true);
         for (int i = 0; i < 200; ++i) {
           Task task;
-          task.set("uuid", u(5000 + i));
+          task.set("uuid", testUuid(5000 + i));
           task.set("description", std::string(200, 'x'));
           tdb.add(task);
         }
@@ -225,10 +210,7 @@ TEST_F(CrashTest, RewritingCommit) {
   killAtVariedMoments(
       manyTasks(3000, 0),
       [](TDB& tdb) {
-        tdb.lock(true);
-        std::vector<Task> tasks;
-        Filter none;
-        tdb.loadPending(tasks, none);
+        std::vector<Task> tasks = lockAndLoadPending(tdb);
         for (int i = 0; i < 3000; i += 100) {
           tasks[i].set("description", "changed");
           tdb.update(tasks[i]);
@@ -245,8 +227,9 @@ TEST_F(CrashTest, GarbageCollection) {
 
 TEST_F(CrashTest, UndoOfACompletion) {
   Snapshot before = manyTasks(3000, 0);
-  before.completed = taskLine(9000, "finished", "completed");
-  before.undo += block(5000, taskLine(9000, "finished"), taskLine(9000, "finished", "completed"));
+  before.completed = testTaskLine(9000, "finished", "completed");
+  before.undo +=
+      block(5000, testTaskLine(9000, "finished"), testTaskLine(9000, "finished", "completed"));
   killAtVariedMoments(
       before,
       [](TDB& tdb) {
@@ -261,9 +244,9 @@ TEST_F(CrashTest, Merge) {
   Snapshot before = manyTasks(1000, 0);
   std::string remote = before.undo;
   for (int i = 1; i <= 1000; i += 4)
-    remote += block(6000 + i, taskLine(i, "task number " + std::to_string(i)),
-                    taskLine(i, "merged", i % 8 == 1 ? "completed" : "pending"));
-  for (int i = 0; i < 300; ++i) remote += block(9000 + i, "", taskLine(20000 + i, "remote"));
+    remote += block(6000 + i, testTaskLine(i, "task number " + std::to_string(i)),
+                    testTaskLine(i, "merged", i % 8 == 1 ? "completed" : "pending"));
+  for (int i = 0; i < 300; ++i) remote += block(9000 + i, "", testTaskLine(20000 + i, "remote"));
   writeTextFile(dir.file("remote.undo"), remote);
   const std::string remoteFile = dir.file("remote.undo");
   killAtVariedMoments(
@@ -300,22 +283,19 @@ TEST_F(CrashTest, NoCommittedTaskIsLostOrDuplicated) {
       context.config.set("data.location", dir.path());
       TDB tdb;
       tdb.location(dir.path());
-      Filter none;
       for (int i = 0;; ++i) {
-        tdb.lock(true);
-        std::vector<Task> tasks;
-        tdb.loadPending(tasks, none);
+        std::vector<Task> tasks = lockAndLoadPending(tdb);
         switch (i % 4) {
           case 0:
           case 1: {
             Task task;
-            task.set("uuid", u(first + i));
+            task.set("uuid", testUuid(first + i));
             task.set("description", "added");
             task.set("status", "pending");
             tdb.add(task);
             tdb.commit();
             tdb.unlock();
-            const std::string id = u(first + i) + "\n";
+            const std::string id = testUuid(first + i) + "\n";
             if (write(report[1], id.data(), id.size()) != static_cast<ssize_t>(id.size()))
               _exit(2);
             break;
@@ -394,7 +374,7 @@ TEST(ConcurrencyTest, EveryTaskOnceAndOneUndoBlockPerChange) {
         for (int r = 0; r < kRounds; ++r) {
           lockRetrying(tdb);
           Task task;
-          task.set("uuid", u(1000 * (c + 1) + r));
+          task.set("uuid", testUuid(1000 * (c + 1) + r));
           task.set("description", "child " + std::to_string(c));
           task.set("status", "pending");
           tdb.add(task);
@@ -407,7 +387,7 @@ TEST(ConcurrencyTest, EveryTaskOnceAndOneUndoBlockPerChange) {
             std::vector<Task> tasks;
             tdb.loadPending(tasks, none);
             for (auto& t : tasks) {
-              if (t.get("uuid") == u(1000 * (c + 1) + r - 1)) {
+              if (t.get("uuid") == testUuid(1000 * (c + 1) + r - 1)) {
                 t.set("status", c == 0 ? "completed" : "pending");
                 t.set("description", "changed by " + std::to_string(c));
                 tdb.update(t);
@@ -416,16 +396,7 @@ TEST(ConcurrencyTest, EveryTaskOnceAndOneUndoBlockPerChange) {
             tdb.commit();
             tdb.unlock();
           }
-          if (c == 0) {
-            for (;;) {
-              try {
-                tdb.gc();
-                break;
-              } catch (const std::string& error) {
-                if (error.find("Could not lock") == std::string::npos) throw;
-              }
-            }
-          }
+          if (c == 0) retryWhileLocked([&] { tdb.gc(); });
         }
       } catch (const std::string& error) {
         fprintf(stderr, "child %d: %s\n", c, error.c_str());
@@ -444,7 +415,8 @@ TEST(ConcurrencyTest, EveryTaskOnceAndOneUndoBlockPerChange) {
   std::map<std::string, int> seen = countByUuid(nextCommand(dir.path()));
   EXPECT_EQ(static_cast<size_t>(kChildren * kRounds), seen.size());
   for (int c = 0; c < kChildren; ++c)
-    for (int r = 0; r < kRounds; ++r) EXPECT_EQ(1, seen[u(1000 * (c + 1) + r)]) << c << " " << r;
+    for (int r = 0; r < kRounds; ++r)
+      EXPECT_EQ(1, seen[testUuid(1000 * (c + 1) + r)]) << c << " " << r;
 
   std::vector<std::string> log;
   File::read(dir.file("undo.data"), log);

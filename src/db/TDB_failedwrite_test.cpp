@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "Context.h"
-#include "Filter.h"
 #include "TDB.h"
 #include "testutil.h"
 
@@ -15,19 +14,8 @@ extern Context context;
 
 namespace {
 
-std::string u(int n) {
-  char text[40];
-  snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", n);
-  return text;
-}
-
 Task task(int n, const std::string& status = "pending") {
-  Task t;
-  t.set("uuid", u(n));
-  t.set("description", "task " + std::to_string(n));
-  t.set("status", status);
-  t.set("entry", "1000000000");
-  return t;
+  return testTask(n, "task " + std::to_string(n), status);
 }
 
 std::string lines(int from, int to, const std::string& status = "pending") {
@@ -63,9 +51,7 @@ class ScopedFileSizeLimit {
 
 // Everything of the data directory that a write may touch.
 std::string state(const ScopedTempDir& dir) {
-  std::string text;
-  for (const char* name : {"pending.data", "completed.data", "undo.data"})
-    text += std::string("== ") + name + "\n" + readTextFile(dir.file(name));
+  std::string text = dataFiles(dir.path());
   for (const char* name : {"commit.journal", "pending.data.new", "completed.data.new",
                            "undo.data.new"})
     if (access(dir.file(name).c_str(), F_OK) == 0) text += std::string("== left: ") + name + "\n";
@@ -81,30 +67,19 @@ class FailedWriteTest : public ::testing::Test {
 
   // Commits the task under the limit and expects the failure on `file`.
   void commitFails(Task added, rlim_t limit, const std::string& file) {
-    tdb.lock(true);
-    std::vector<Task> tasks;
-    Filter none;
-    tdb.loadPending(tasks, none);
+    lockAndLoadPending(tdb);
     tdb.add(added);
     ScopedFileSizeLimit lowered(limit);
     ASSERT_TRUE(lowered.applied());
-    try {
-      tdb.commit();
-      ADD_FAILURE() << "the commit did not fail";
-    } catch (const std::string& error) {
-      EXPECT_EQ("Could not write '" + dir.file(file) + "'.", error);
-    }
+    EXPECT_EQ("Could not write '" + dir.file(file) + "'.", thrownText([&] { tdb.commit(); }));
     tdb.unlock();
   }
 
   // The next lock finds nothing to finish: the pending tasks are `count`.
   void nothingTurnsUp(const std::string& before, size_t count) {
-    tdb.lock(true);
-    std::vector<Task> tasks;
-    Filter none;
-    tdb.loadPending(tasks, none);
+    const size_t found = lockAndLoadPending(tdb).size();
     tdb.unlock();
-    EXPECT_EQ(count, tasks.size());
+    EXPECT_EQ(count, found);
     EXPECT_EQ(before, state(dir));
   }
 
@@ -150,12 +125,8 @@ TEST_F(FailedWriteTest, GarbageCollectionThatCannotAppendMovesNothing) {
   {
     ScopedFileSizeLimit lowered(readTextFile(dir.file("completed.data")).size() + 10);
     ASSERT_TRUE(lowered.applied());
-    try {
-      tdb.gc();
-      ADD_FAILURE() << "gc did not fail";
-    } catch (const std::string& error) {
-      EXPECT_EQ("Could not write '" + dir.file("completed.data") + "'.", error);
-    }
+    EXPECT_EQ("Could not write '" + dir.file("completed.data") + "'.",
+              thrownText([&] { tdb.gc(); }));
   }
   EXPECT_EQ(before, state(dir));
   nothingTurnsUp(before, 3);

@@ -28,23 +28,6 @@ extern Context context;
 
 namespace {
 
-std::string u(int n) {
-  char text[40];
-  snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", n);
-  return text;
-}
-
-std::string taskLine(int n, const std::string& description, const std::string& status = "pending",
-                     const std::map<std::string, std::string>& extra = {}) {
-  Task task;
-  task.set("uuid", u(n));
-  task.set("description", description);
-  task.set("status", status);
-  task.set("entry", "1000000000");
-  for (const auto& [name, value] : extra) task.set(name, value);
-  return task.composeF4();
-}
-
 std::vector<std::string> lines(const std::string& path) {
   std::vector<std::string> out;
   File::read(path, out);
@@ -93,26 +76,6 @@ class TDBTest : public ::testing::Test {
 
   std::string file(const std::string& name) const { return dir.file(name); }
 
-  // Locks and loads the pending tasks, as a command begins.
-  std::vector<Task> lockAndLoadPending() {
-    tdb.lock(true);
-    std::vector<Task> tasks;
-    tdb.loadPending(tasks, none);
-    return tasks;
-  }
-
-  // Every task of both files, loaded afresh.
-  std::vector<Task> loadAll() {
-    TDB fresh;
-    fresh.location(dir.path());
-    fresh.lock(true);
-    std::vector<Task> tasks;
-    Filter none;
-    fresh.load(tasks, none);
-    fresh.unlock();
-    return tasks;
-  }
-
   ScopedTempDir dir;
   TDB tdb;
   Filter none;
@@ -121,17 +84,18 @@ class TDBTest : public ::testing::Test {
 // ---- Loading, IDs and the short circuit ----
 
 TEST_F(TDBTest, ShortLinesAreSkippedAndTakeNoNumber) {
-  writeTextFile(file("pending.data"), taskLine(1, "one") + "\n" + "ab\n" + taskLine(2, "two"));
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "one") + "\n" + "ab\n" + testTaskLine(2, "two"));
   tdb.lock(true);
   std::vector<Task> tasks;
   EXPECT_EQ(2, tdb.loadPending(tasks, none));
   EXPECT_EQ(1, tasks[0].id);
   EXPECT_EQ(2, tasks[1].id);
   EXPECT_EQ("two", tasks[1].get("description"));
-  EXPECT_EQ(u(2), tdb.uuid(2));
-  EXPECT_EQ(1, tdb.id(u(1)));
+  EXPECT_EQ(testUuid(2), tdb.uuid(2));
+  EXPECT_EQ(1, tdb.id(testUuid(1)));
   EXPECT_EQ("", tdb.uuid(3));
-  EXPECT_EQ(0, tdb.id(u(99)));
+  EXPECT_EQ(0, tdb.id(testUuid(99)));
 }
 
 TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
@@ -140,7 +104,7 @@ TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
   } cases[] = {{"abc"}, {"[broken"}, {"[description:\"x\""}};
   for (const auto& c : cases) {
     writeTextFile(file("pending.data"),
-                  taskLine(1, "one") + "\n" + taskLine(2, "two") + c.line + "\n");
+                  testTaskLine(1, "one") + "\n" + testTaskLine(2, "two") + c.line + "\n");
     tdb.lock(true);
     std::vector<Task> tasks;
     try {
@@ -152,7 +116,7 @@ TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
       EXPECT_EQ(tail, error.substr(error.size() - tail.size())) << error;
     }
     // A rewrite never starts from the part read before the failure.
-    Task t(taskLine(1, "changed"));
+    Task t(testTaskLine(1, "changed"));
     t.id = 1;
     tdb.update(t);
     EXPECT_THROW(tdb.commit(), std::string) << c.line;
@@ -163,10 +127,10 @@ TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
 
 TEST_F(TDBTest, SecondDirectoryContinuesTheNumbers) {
   ScopedTempDir second;
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
-  writeTextFile(second.file("pending.data"), taskLine(3, "c") + taskLine(4, "d"));
-  writeTextFile(file("completed.data"), taskLine(5, "e", "completed"));
-  writeTextFile(second.file("completed.data"), taskLine(6, "f", "completed"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
+  writeTextFile(second.file("pending.data"), testTaskLine(3, "c") + testTaskLine(4, "d"));
+  writeTextFile(file("completed.data"), testTaskLine(5, "e", "completed"));
+  writeTextFile(second.file("completed.data"), testTaskLine(6, "f", "completed"));
   tdb.location(second.path());
   tdb.lock(true);
   std::vector<Task> tasks;
@@ -174,16 +138,16 @@ TEST_F(TDBTest, SecondDirectoryContinuesTheNumbers) {
   std::vector<int> ids;
   for (const auto& t : tasks) ids.push_back(t.id);
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 0, 0}), ids);
-  EXPECT_EQ(u(4), tdb.uuid(4));
-  EXPECT_EQ(0, tdb.id(u(6)));
+  EXPECT_EQ(testUuid(4), tdb.uuid(4));
+  EXPECT_EQ(0, tdb.id(testUuid(6)));
 }
 
 TEST_F(TDBTest, LoadsAreCachedUntilTheNextLock) {
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
-  std::vector<Task> tasks = lockAndLoadPending();
-  File::append(file("pending.data"), taskLine(2, "b"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
+  File::append(file("pending.data"), testTaskLine(2, "b"));
   EXPECT_EQ(2, tdb.loadPending(tasks, none));
-  EXPECT_EQ(u(1), tasks[1].get("uuid"));
+  EXPECT_EQ(testUuid(1), tasks[1].get("uuid"));
   tdb.unlock();
 
   tdb.lock(true);
@@ -194,9 +158,9 @@ TEST_F(TDBTest, LoadsAreCachedUntilTheNextLock) {
 
 TEST_F(TDBTest, QueuedTasksTakeTheNextNumbers) {
   std::string text;
-  for (int i = 1; i <= 5; ++i) text += taskLine(i, "t");
+  for (int i = 1; i <= 5; ++i) text += testTaskLine(i, "t");
   writeTextFile(file("pending.data"), text);
-  std::vector<Task> tasks = lockAndLoadPending();
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task fresh;
   fresh.set("description", "new");
   tdb.add(fresh);
@@ -208,8 +172,8 @@ TEST_F(TDBTest, QueuedTasksTakeTheNextNumbers) {
 }
 
 TEST_F(TDBTest, StatusTermsDecideWhetherCompletedTasksAreRead) {
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
-  writeTextFile(file("completed.data"), taskLine(2, "b", "completed"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+  writeTextFile(file("completed.data"), testTaskLine(2, "b", "completed"));
   struct {
     std::vector<Att> terms;
     bool shortCircuit;
@@ -236,15 +200,15 @@ TEST_F(TDBTest, StatusTermsDecideWhetherCompletedTasksAreRead) {
 // The in-place readings give the tasks that the copying loads give, in the
 // same order, from the database's own lists.
 TEST_F(TDBTest, InPlaceReadingsMatchTheLoads) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "waiting"));
-  writeTextFile(file("completed.data"), taskLine(3, "c", "completed"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b", "waiting"));
+  writeTextFile(file("completed.data"), testTaskLine(3, "c", "completed"));
   struct {
     std::vector<Att> terms;
   } cases[] = {{{}}, {{Att("status", "pending")}}, {{Att("description", "c")}}};
   for (const auto& c : cases) {
     Filter filter(c.terms.begin(), c.terms.end());
     tdb.lock(true);
-    Task fresh(taskLine(4, "new"));
+    Task fresh(testTaskLine(4, "new"));
     tdb.add(fresh);
     std::vector<const Task*> inPlace;
     const int count = tdb.loadInPlace(inPlace, filter);
@@ -260,7 +224,7 @@ TEST_F(TDBTest, InPlaceReadingsMatchTheLoads) {
   }
 
   tdb.lock(true);
-  Task fresh(taskLine(4, "new"));
+  Task fresh(testTaskLine(4, "new"));
   tdb.add(fresh);
   const std::vector<Task>& pending = tdb.pending();
   EXPECT_EQ(&tdb.getAllPending(), &pending);
@@ -273,7 +237,7 @@ TEST_F(TDBTest, InPlaceReadingsMatchTheLoads) {
 
 TEST_F(TDBTest, LongLinesAreReadWhole) {
   const std::string description(40000, 'x');
-  writeTextFile(file("pending.data"), taskLine(1, description));
+  writeTextFile(file("pending.data"), testTaskLine(1, description));
   tdb.lock(true);
   std::vector<Task> tasks;
   ASSERT_EQ(1, tdb.loadPending(tasks, none));
@@ -284,20 +248,15 @@ TEST_F(TDBTest, LongLinesAreReadWhole) {
 
 TEST_F(TDBTest, MissingDirectoryIsRefused) {
   const std::string missing = dir.file("nowhere");
-  try {
-    tdb.location(missing);
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Data location '" + missing + "' does not exist, or is not readable and writable.",
-              error);
-  }
+  EXPECT_EQ("Data location '" + missing + "' does not exist, or is not readable and writable.",
+            thrownText([&] { tdb.location(missing); }));
 }
 
 TEST_F(TDBTest, LockCreatesMissingFilesPrivatelyAndKeepsExistingOnes) {
-  writeTextFile(file("pending.data"), taskLine(1, "kept"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "kept"));
   tdb.lock(true);
   tdb.unlock();
-  EXPECT_EQ(taskLine(1, "kept"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "kept"), readTextFile(file("pending.data")));
   for (const char* name : {"completed.data", "undo.data"}) {
     struct stat st;
     ASSERT_EQ(0, stat(file(name).c_str(), &st)) << name;
@@ -310,13 +269,8 @@ TEST_F(TDBTest, UnreadableFileIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root passes every access test";
   writeTextFile(file("completed.data"), "");
   chmod(file("completed.data").c_str(), 0400);
-  try {
-    tdb.lock(true);
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Plovik does not have the correct permissions for '" + file("completed.data") + "'.",
-              error);
-  }
+  EXPECT_EQ("Plovik does not have the correct permissions for '" + file("completed.data") + "'.",
+            thrownText([&] { tdb.lock(true); }));
   chmod(file("completed.data").c_str(), 0600);
   tdb.lock(true);  // the failed lock left nothing open behind
 }
@@ -326,12 +280,8 @@ TEST_F(TDBTest, HeldLockIsRefusedAfterFourTenthsOfASecond) {
   ASSERT_EQ(0, flock(other, LOCK_EX));
   auto start = std::chrono::steady_clock::now();
   std::string out;
-  try {
-    out = withInput("", [&] { tdb.lock(true); });
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Could not lock '" + file("undo.data") + "'.", error);
-  }
+  EXPECT_EQ("Could not lock '" + file("undo.data") + "'.",
+            thrownText([&] { out = withInput("", [&] { tdb.lock(true); }); }));
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 0.38);
@@ -391,7 +341,7 @@ TEST_F(TDBTest, ClearAndDestructionReleaseTheFiles) {
 // A writer renames a new pending file over the one we wait on; the lock we
 // then get must be on the new file, and we must read the new file.
 TEST_F(TDBTest, LockFollowsAFileReplacedWhileWaiting) {
-  writeTextFile(file("pending.data"), taskLine(1, "old"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "old"));
   int ready[2];
   ASSERT_EQ(0, pipe(ready));
   pid_t child = fork();
@@ -401,7 +351,7 @@ TEST_F(TDBTest, LockFollowsAFileReplacedWhileWaiting) {
     char c = 'x';
     if (write(ready[1], &c, 1) != 1) _exit(1);
     usleep(50000);
-    writeTextFile(file("pending.data.tmp"), taskLine(1, "old") + taskLine(2, "new"));
+    writeTextFile(file("pending.data.tmp"), testTaskLine(1, "old") + testTaskLine(2, "new"));
     rename(file("pending.data.tmp").c_str(), file("pending.data").c_str());
     _exit(0);
   }
@@ -433,11 +383,12 @@ std::string journal(const std::string& appendTo, size_t offset, const std::strin
 }
 
 TEST_F(TDBTest, CompleteJournalIsCarriedOutOnce) {
-  const std::string log = "time 1\nnew " + taskLine(1, "a") + "---\n";
-  const std::string added = "time 2\nold " + taskLine(1, "a") + "new " + taskLine(1, "A") + "---\n";
+  const std::string log = "time 1\nnew " + testTaskLine(1, "a") + "---\n";
+  const std::string added =
+      "time 2\nold " + testTaskLine(1, "a") + "new " + testTaskLine(1, "A") + "---\n";
   for (const std::string& state : {std::string("torn"), std::string("done")}) {
-    writeTextFile(file("pending.data"), taskLine(1, "a"));
-    writeTextFile(file("pending.data.new"), taskLine(1, "A"));
+    writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+    writeTextFile(file("pending.data.new"), testTaskLine(1, "A"));
     writeTextFile(file("undo.data"), log + (state == "torn" ? added.substr(0, 9) : added));
     if (state == "done") rename(file("pending.data.new").c_str(), file("pending.data").c_str());
     writeTextFile(file("commit.journal"), journal("undo.data", log.size(), added, true));
@@ -454,13 +405,13 @@ TEST_F(TDBTest, CompleteJournalIsCarriedOutOnce) {
 }
 
 TEST_F(TDBTest, JournalCutShortChangesNothing) {
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
-  writeTextFile(file("pending.data.new"), taskLine(1, "half"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+  writeTextFile(file("pending.data.new"), testTaskLine(1, "half"));
   writeTextFile(file("undo.data"), "");
   writeTextFile(file("commit.journal"), journal("undo.data", 0, "time 2\n", false));
   tdb.lock(true);
   tdb.unlock();
-  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data")));
   EXPECT_EQ("", readTextFile(file("undo.data")));
   EXPECT_FALSE(File(file("commit.journal")).exists());
   EXPECT_FALSE(File(file("pending.data.new")).exists());
@@ -469,10 +420,10 @@ TEST_F(TDBTest, JournalCutShortChangesNothing) {
 // ---- add, update, commit ----
 
 TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {
-  const std::string before = taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c");
+  const std::string before = testTaskLine(1, "a") + testTaskLine(2, "b") + testTaskLine(3, "c");
   writeTextFile(file("pending.data"), before);
   const ino_t node = inode(file("pending.data"));
-  std::vector<Task> tasks = lockAndLoadPending();
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task fresh;
   fresh.set("description", "d");
   fresh.set("status", "pending");
@@ -493,33 +444,35 @@ TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {
 }
 
 TEST_F(TDBTest, AppendStartsOnALineOfItsOwn) {
-  std::string line = taskLine(1, "no newline");
+  std::string line = testTaskLine(1, "no newline");
   line.pop_back();
   writeTextFile(file("pending.data"), line);
   tdb.lock(true);
-  Task fresh(taskLine(2, "next"));
+  Task fresh(testTaskLine(2, "next"));
   tdb.add(fresh);
   tdb.commit();
   tdb.unlock();
-  EXPECT_EQ(2u, loadAll().size());
+  EXPECT_EQ(2u, loadAllStored(dir.path()).size());
 }
 
 TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
-  std::vector<Task> tasks = lockAndLoadPending();
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "a") + testTaskLine(2, "b") + testTaskLine(3, "c"));
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task changed = tasks[1];
   changed.set("description", "B");
   tdb.update(changed);
-  Task fresh(taskLine(4, "d"));
+  Task fresh(testTaskLine(4, "d"));
   tdb.add(fresh);
   EXPECT_EQ(2, tdb.commit());
   tdb.unlock();
 
-  EXPECT_EQ(taskLine(1, "a") + changed.composeF4() + taskLine(3, "c") + taskLine(4, "d"),
-            readTextFile(file("pending.data")));
+  EXPECT_EQ(
+      testTaskLine(1, "a") + changed.composeF4() + testTaskLine(3, "c") + testTaskLine(4, "d"),
+      readTextFile(file("pending.data")));
   std::vector<std::string> log = lines(file("undo.data"));
   ASSERT_EQ(7u, log.size());
-  std::string old = taskLine(2, "b");
+  std::string old = testTaskLine(2, "b");
   old.pop_back();
   EXPECT_EQ("old " + old, log[1]);
   EXPECT_EQ("new " + lines(file("pending.data"))[1], log[2]);
@@ -532,15 +485,15 @@ TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
 // task composes, as if every line had been composed.
 TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
   const std::string odd[] = {
-      "[uuid:\"" + u(2) + "\" description:\"unsorted\" status:\"pending\"]\n",
-      "[description:\"say &quot;hi&quot;\" status:\"pending\" uuid:\"" + u(3) + "\"]\n",
-      "[description:\"two  blanks\"  status:\"pending\" uuid:\"" + u(4) + "\"]\n",
-      "[description:bare status:\"pending\" uuid:\"" + u(5) + "\"]\n",
-      "[description:\"a [bracket\" status:\"pending\" uuid:\"" + u(6) + "\"]\n",
+      "[uuid:\"" + testUuid(2) + "\" description:\"unsorted\" status:\"pending\"]\n",
+      "[description:\"say &quot;hi&quot;\" status:\"pending\" uuid:\"" + testUuid(3) + "\"]\n",
+      "[description:\"two  blanks\"  status:\"pending\" uuid:\"" + testUuid(4) + "\"]\n",
+      "[description:bare status:\"pending\" uuid:\"" + testUuid(5) + "\"]\n",
+      "[description:\"a [bracket\" status:\"pending\" uuid:\"" + testUuid(6) + "\"]\n",
   };
-  std::string text = taskLine(1, "plain");
+  std::string text = testTaskLine(1, "plain");
   for (const auto& line : odd) text += line;
-  text += taskLine(7, "to change");
+  text += testTaskLine(7, "to change");
   writeTextFile(file("pending.data"), text);
 
   for (int round = 0; round < 2; ++round) {
@@ -568,39 +521,35 @@ TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
 }
 
 TEST_F(TDBTest, RewriteWithoutAnEarlierLoadKeepsEveryTask) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
   tdb.lock(true);
-  Task changed(taskLine(2, "B"));
+  Task changed(testTaskLine(2, "B"));
   changed.id = 2;
   tdb.update(changed);
   tdb.commit();
   tdb.unlock();
-  EXPECT_EQ(taskLine(1, "a") + taskLine(2, "B"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "a") + testTaskLine(2, "B"), readTextFile(file("pending.data")));
 }
 
 TEST_F(TDBTest, EmptyCommitWritesNothing) {
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
   tdb.lock(true);
   EXPECT_EQ(0, tdb.commit());
   tdb.unlock();
-  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data")));
   EXPECT_EQ("", readTextFile(file("undo.data")));
 }
 
 TEST_F(TDBTest, DuplicateUuidIsRefused) {
-  writeTextFile(file("completed.data"), taskLine(7, "done", "completed"));
+  writeTextFile(file("completed.data"), testTaskLine(7, "done", "completed"));
   tdb.lock(true);
   std::vector<Task> tasks;
   tdb.load(tasks, none);
-  Task dup(taskLine(7, "again"));
-  try {
-    tdb.add(dup);
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Cannot add task because the uuid '" + u(7) + "' is not unique.", error);
-  }
+  Task dup(testTaskLine(7, "again"));
+  EXPECT_EQ("Cannot add task because the uuid '" + testUuid(7) + "' is not unique.",
+            thrownText([&] { tdb.add(dup); }));
   EXPECT_TRUE(tdb.getAllNew().empty());
-  Task fresh(taskLine(8, "x"));
+  Task fresh(testTaskLine(8, "x"));
   tdb.add(fresh);
   EXPECT_THROW(tdb.add(fresh), std::string);
   EXPECT_EQ(1u, tdb.getAllNew().size());
@@ -615,9 +564,9 @@ TEST_F(TDBTest, AddGivesATaskWithoutUuidAFreshOne) {
   EXPECT_EQ(36u, id.size());
 }
 
-// Whether add refuses a task with the UUID u(n).
+// Whether add refuses a task with the UUID testUuid(n).
 bool refused(TDB& tdb, int n) {
-  Task task(taskLine(n, "x"));
+  Task task(testTaskLine(n, "x"));
   try {
     tdb.add(task);
     return false;
@@ -629,8 +578,8 @@ bool refused(TDB& tdb, int n) {
 // The check sees exactly the tasks that the four lists hold at that moment,
 // through loads, queuing and a rewrite that replaces and drops tasks.
 TEST_F(TDBTest, UuidCheckFollowsTheLists) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b"));
-  writeTextFile(file("completed.data"), taskLine(3, "c", "completed"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
+  writeTextFile(file("completed.data"), testTaskLine(3, "c", "completed"));
 
   tdb.lock(true);
   EXPECT_FALSE(refused(tdb, 1));  // never loaded: not checked
@@ -643,10 +592,10 @@ TEST_F(TDBTest, UuidCheckFollowsTheLists) {
   EXPECT_TRUE(refused(tdb, 1));   // pending
   EXPECT_TRUE(refused(tdb, 3));   // completed
   EXPECT_TRUE(refused(tdb, 11));  // queued as new
-  Task stray(taskLine(20, "matches no stored task"));
+  Task stray(testTaskLine(20, "matches no stored task"));
   tdb.update(stray);
   EXPECT_TRUE(refused(tdb, 20));  // queued as modified
-  Task renamed(taskLine(30, "b under another uuid"));
+  Task renamed(testTaskLine(30, "b under another uuid"));
   renamed.id = 2;
   tdb.update(renamed);
 
@@ -662,7 +611,8 @@ TEST_F(TDBTest, UuidCheckFollowsTheLists) {
 // A queued task is mapped to the number that the next load gives it, never
 // to ID 0 nor to the ID of the task it was copied from.
 TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "a") + testTaskLine(2, "b") + testTaskLine(3, "c"));
   tdb.lock(true);
   Task early;
   early.set("description", "before any load");
@@ -670,28 +620,28 @@ TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
   EXPECT_EQ("", tdb.uuid(0));
   EXPECT_EQ(0, tdb.id(tdb.getAllNew()[0].get("uuid")));
 
-  std::vector<Task> tasks = lockAndLoadPending();
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task fresh;
   fresh.set("description", "new");
   tdb.add(fresh);
   Task copy = tasks[1];
-  copy.set("uuid", u(8));
+  copy.set("uuid", testUuid(8));
   tdb.add(copy);
   const std::string freshUuid = tdb.getAllNew()[0].get("uuid");
   EXPECT_EQ("", tdb.uuid(0));
-  EXPECT_EQ(u(2), tdb.uuid(2));
-  EXPECT_EQ(2, tdb.id(u(2)));
+  EXPECT_EQ(testUuid(2), tdb.uuid(2));
+  EXPECT_EQ(2, tdb.id(testUuid(2)));
   EXPECT_EQ(freshUuid, tdb.uuid(4));
   EXPECT_EQ(4, tdb.id(freshUuid));
-  EXPECT_EQ(u(8), tdb.uuid(5));
-  EXPECT_EQ(5, tdb.id(u(8)));
+  EXPECT_EQ(testUuid(8), tdb.uuid(5));
+  EXPECT_EQ(5, tdb.id(testUuid(8)));
 
   tasks.clear();
   tdb.loadPending(tasks, none);
   ASSERT_EQ(5u, tasks.size());
   EXPECT_EQ(freshUuid, tasks[3].get("uuid"));
   EXPECT_EQ(4, tasks[3].id);
-  EXPECT_EQ(u(8), tasks[4].get("uuid"));
+  EXPECT_EQ(testUuid(8), tasks[4].get("uuid"));
   EXPECT_EQ(5, tasks[4].id);
 }
 
@@ -699,8 +649,9 @@ TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
 // of 3 must lose its dependency on task 2, which the ID still names after
 // the copy of 2 was queued.
 TEST_F(TDBTest, DependencyByIdAfterACopyNamesTheStoredTask) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") +
-                                          taskLine(3, "c", "pending", {{"depends", u(2)}}));
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "a") + testTaskLine(2, "b") +
+                    testTaskLine(3, "c", "pending", {{"depends", testUuid(2)}}));
   context.tdb.clear();
   context.tdb.location(dir.path());
   context.tdb.lock(true);
@@ -709,7 +660,7 @@ TEST_F(TDBTest, DependencyByIdAfterACopyNamesTheStoredTask) {
   std::vector<std::string> depends;
   for (size_t i = 1; i < tasks.size(); ++i) {
     Task copy = tasks[i];
-    copy.set("uuid", u(10 + copy.id));
+    copy.set("uuid", testUuid(10 + copy.id));
     copy.removeDependency(2);
     depends.push_back(copy.get("depends"));
     context.tdb.add(copy);
@@ -722,23 +673,24 @@ TEST_F(TDBTest, DependencyByIdAfterACopyNamesTheStoredTask) {
 // later of two changes to one task wins, and a change that matches no
 // stored task is written nowhere.
 TEST_F(TDBTest, RewritePutsEachChangeInPlaceOfItsTask) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b") + taskLine(3, "c"));
-  std::vector<Task> tasks = lockAndLoadPending();
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "a") + testTaskLine(2, "b") + testTaskLine(3, "c"));
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task first = tasks[1];
   first.set("description", "B1");
   tdb.update(first);
   Task second = tasks[1];
   second.set("description", "B2");
   tdb.update(second);
-  Task stray(taskLine(9, "stray"));
+  Task stray(testTaskLine(9, "stray"));
   stray.id = 42;
   tdb.update(stray);
   EXPECT_EQ(3, tdb.commit());
   tdb.unlock();
 
-  EXPECT_EQ(taskLine(1, "a") + second.composeF4() + taskLine(3, "c"),
+  EXPECT_EQ(testTaskLine(1, "a") + second.composeF4() + testTaskLine(3, "c"),
             readTextFile(file("pending.data")));
-  const std::string old = taskLine(2, "b");
+  const std::string old = testTaskLine(2, "b");
   std::vector<std::string> log = lines(file("undo.data"));
   ASSERT_EQ(8u, log.size());
   EXPECT_EQ("old " + old.substr(0, old.size() - 1), log[1]);
@@ -752,21 +704,22 @@ class TwoLocationsTest : public TDBTest {
  protected:
   void SetUp() override {
     TDBTest::SetUp();
-    writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "completed"));
-    writeTextFile(second.file("pending.data"), taskLine(3, "c") + taskLine(4, "d", "deleted"));
+    writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b", "completed"));
+    writeTextFile(second.file("pending.data"),
+                  testTaskLine(3, "c") + testTaskLine(4, "d", "deleted"));
     tdb.location(second.path());
   }
   ScopedTempDir second;
 };
 
 TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
-  std::vector<Task> tasks = lockAndLoadPending();
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task changed = tasks[0];
   changed.set("description", "A");
   tdb.update(changed);
   tdb.commit();
   tdb.unlock();
-  EXPECT_EQ(changed.composeF4() + taskLine(2, "b", "completed"),
+  EXPECT_EQ(changed.composeF4() + testTaskLine(2, "b", "completed"),
             readTextFile(file("pending.data")));
   tdb.lock(true);
   tasks.clear();
@@ -775,16 +728,12 @@ TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
 
 TEST_F(TwoLocationsTest, ChangeToAnotherDirectorysTaskIsRefused) {
   const std::string first = readTextFile(file("pending.data"));
-  std::vector<Task> tasks = lockAndLoadPending();
+  std::vector<Task> tasks = lockAndLoadPending(tdb);
   Task changed = tasks[2];
   changed.set("description", "C");
   tdb.update(changed);
-  try {
-    tdb.commit();
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_NE(std::string::npos, error.find("'" + second.path() + "'")) << error;
-  }
+  const std::string error = thrownText([&] { tdb.commit(); });
+  EXPECT_NE(std::string::npos, error.find("'" + second.path() + "'")) << error;
   tdb.unlock();
   EXPECT_EQ(first, readTextFile(file("pending.data")));
   EXPECT_EQ("", readTextFile(file("undo.data")));
@@ -792,9 +741,9 @@ TEST_F(TwoLocationsTest, ChangeToAnotherDirectorysTaskIsRefused) {
 
 TEST_F(TwoLocationsTest, GcMovesOnlyTheFirstDirectorysTasks) {
   EXPECT_EQ(2, tdb.gc());
-  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
-  EXPECT_EQ(taskLine(2, "b", "completed"), readTextFile(file("completed.data")));
-  EXPECT_EQ(taskLine(3, "c") + taskLine(4, "d", "deleted"),
+  EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(2, "b", "completed"), readTextFile(file("completed.data")));
+  EXPECT_EQ(testTaskLine(3, "c") + testTaskLine(4, "d", "deleted"),
             readTextFile(second.file("pending.data")));
   EXPECT_EQ(0, tdb.gc());
 }
@@ -803,15 +752,16 @@ TEST_F(TwoLocationsTest, GcMovesOnlyTheFirstDirectorysTasks) {
 
 TEST_F(TDBTest, GcMovesClosedTasksAndWakesWaitingOnes) {
   writeTextFile(file("pending.data"),
-                taskLine(1, "done", "completed") + taskLine(2, "gone", "deleted") +
-                    taskLine(3, "sleepy", "waiting", {{"wait", "1000"}}) + taskLine(4, "p") +
-                    taskLine(5, "later", "waiting", {{"wait", "4000000000"}}));
+                testTaskLine(1, "done", "completed") + testTaskLine(2, "gone", "deleted") +
+                    testTaskLine(3, "sleepy", "waiting", {{"wait", "1000"}}) +
+                    testTaskLine(4, "p") +
+                    testTaskLine(5, "later", "waiting", {{"wait", "4000000000"}}));
   EXPECT_EQ(5, tdb.gc());
   EXPECT_TRUE(hasDebug("gc 5 tasks"));
-  EXPECT_EQ(taskLine(3, "sleepy") + taskLine(4, "p") +
-                taskLine(5, "later", "waiting", {{"wait", "4000000000"}}),
+  EXPECT_EQ(testTaskLine(3, "sleepy") + testTaskLine(4, "p") +
+                testTaskLine(5, "later", "waiting", {{"wait", "4000000000"}}),
             readTextFile(file("pending.data")));
-  EXPECT_EQ(taskLine(1, "done", "completed") + taskLine(2, "gone", "deleted"),
+  EXPECT_EQ(testTaskLine(1, "done", "completed") + testTaskLine(2, "gone", "deleted"),
             readTextFile(file("completed.data")));
   EXPECT_EQ("", readTextFile(file("undo.data")));
   // gc leaves the database unlocked.
@@ -819,13 +769,14 @@ TEST_F(TDBTest, GcMovesClosedTasksAndWakesWaitingOnes) {
 }
 
 TEST_F(TDBTest, GcDropsDanglingDependenciesOnlyInMemory) {
-  const std::string text = taskLine(1, "a", "pending", {{"depends", u(2) + "," + u(9)}}) +
-                           taskLine(2, "b");
+  const std::string text =
+      testTaskLine(1, "a", "pending", {{"depends", testUuid(2) + "," + testUuid(9)}}) +
+      testTaskLine(2, "b");
   writeTextFile(file("pending.data"), text);
   EXPECT_EQ(0, tdb.gc());
-  EXPECT_TRUE(hasDebug("GC: Removed dangling dependency " + u(9) + " from " + u(1)));
-  EXPECT_FALSE(hasDebug("GC: Removed dangling dependency " + u(2) + " from " + u(1)));
-  EXPECT_EQ(u(2), tdb.getAllPending()[0].get("depends"));
+  EXPECT_TRUE(hasDebug("GC: Removed dangling dependency " + testUuid(9) + " from " + testUuid(1)));
+  EXPECT_FALSE(hasDebug("GC: Removed dangling dependency " + testUuid(2) + " from " + testUuid(1)));
+  EXPECT_EQ(testUuid(2), tdb.getAllPending()[0].get("depends"));
   EXPECT_EQ(text, readTextFile(file("pending.data")));
   EXPECT_TRUE(hasDebug("gc 0 tasks"));
 }
@@ -833,22 +784,23 @@ TEST_F(TDBTest, GcDropsDanglingDependenciesOnlyInMemory) {
 // gc tells from the raw lines when there is nothing to do; a line whose
 // meaning only the task parser knows must come out as the parser reads it.
 TEST_F(TDBTest, GcActsOnTheLinesAsTheParserReadsThem) {
-  const std::string other = taskLine(2, "p");
-  const std::string id = "uuid:\"" + u(1) + "\"]\n";
+  const std::string other = testTaskLine(2, "p");
+  const std::string id = "uuid:\"" + testUuid(1) + "\"]\n";
   struct {
     const char* what;
     std::string line;
     int changes;
   } cases[] = {
-      {"status text in a description", taskLine(1, "says status:\"deleted\""), 0},
+      {"status text in a description", testTaskLine(1, "says status:\"deleted\""), 0},
       {"status without quotes", "[description:\"x\" status:completed " + id, 2},
       {"status with a modifier", "[description:\"x\" status.is:\"deleted\" " + id, 2},
       {"tokens without a blank", "[description:\"x\"status:\"deleted\" " + id, 2},
       {"the later of two status tokens", "[status:\"pending\" status:\"deleted\" " + id, 2},
       {"the later of two, pending", "[status:\"deleted\" status:\"pending\" " + id, 0},
-      {"a wait still to come", taskLine(1, "w", "waiting", {{"wait", "4000000000"}}), 0},
-      {"a wait that has passed", taskLine(1, "w", "waiting", {{"wait", "1000"}}), 1},
-      {"a dependency on a pending task", taskLine(1, "d", "pending", {{"depends", u(2)}}), 0},
+      {"a wait still to come", testTaskLine(1, "w", "waiting", {{"wait", "4000000000"}}), 0},
+      {"a wait that has passed", testTaskLine(1, "w", "waiting", {{"wait", "1000"}}), 1},
+      {"a dependency on a pending task",
+       testTaskLine(1, "d", "pending", {{"depends", testUuid(2)}}), 0},
       {"an empty dependency list", "[depends:\"\" description:\"x\" " + id, 0},
   };
   for (const auto& c : cases) {
@@ -882,7 +834,7 @@ TEST_F(TDBTest, GcActsOnTheLinesAsTheParserReadsThem) {
 }
 
 TEST_F(TDBTest, GcRefusesQueuedChanges) {
-  Task t(taskLine(1, "a"));
+  Task t(testTaskLine(1, "a"));
   tdb.add(t);
   EXPECT_THROW(tdb.gc(), std::string);
 }
@@ -906,8 +858,8 @@ class UndoTest : public TDBTest {
 };
 
 TEST_F(UndoTest, TakesBackTheCreationOfATask) {
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
-  writeTextFile(file("undo.data"), block("1200000000", "", taskLine(1, "a")));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+  writeTextFile(file("undo.data"), block("1200000000", "", testTaskLine(1, "a")));
   std::string out = runUndo("yes\n");
   EXPECT_NE(std::string::npos, out.find("Task removed.\n"));
   EXPECT_EQ("", readTextFile(file("pending.data")));
@@ -915,35 +867,36 @@ TEST_F(UndoTest, TakesBackTheCreationOfATask) {
 }
 
 TEST_F(UndoTest, RevertsAChangeAndDropsExactlyTheLastBlock) {
-  const std::string first = block("1200000000", "", taskLine(1, "a"));
-  writeTextFile(file("pending.data"), taskLine(2, "other") + taskLine(1, "A"));
-  writeTextFile(file("undo.data"), first + block("1200000100", taskLine(1, "a"), taskLine(1, "A")));
+  const std::string first = block("1200000000", "", testTaskLine(1, "a"));
+  writeTextFile(file("pending.data"), testTaskLine(2, "other") + testTaskLine(1, "A"));
+  writeTextFile(file("undo.data"),
+                first + block("1200000100", testTaskLine(1, "a"), testTaskLine(1, "A")));
   std::string out = runUndo("y\n");
   EXPECT_NE(std::string::npos, out.find("Modified task reverted.\n"));
-  EXPECT_EQ(taskLine(2, "other") + taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(2, "other") + testTaskLine(1, "a"), readTextFile(file("pending.data")));
   EXPECT_EQ(first, readTextFile(file("undo.data")));
 }
 
 TEST_F(UndoTest, MovesACompletedTaskBackToPending) {
-  writeTextFile(file("completed.data"), taskLine(1, "a", "completed"));
+  writeTextFile(file("completed.data"), testTaskLine(1, "a", "completed"));
   writeTextFile(file("undo.data"),
-                block("1200000100", taskLine(1, "a"), taskLine(1, "a", "completed")));
+                block("1200000100", testTaskLine(1, "a"), testTaskLine(1, "a", "completed")));
   std::string out = runUndo("y\n");
   EXPECT_NE(std::string::npos, out.find("Modified task reverted.\nUndo complete.\n"));
   EXPECT_EQ("", readTextFile(file("completed.data")));
-  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data")));
   EXPECT_EQ("", readTextFile(file("undo.data")));
 }
 
 TEST_F(UndoTest, DeclineChangesNothing) {
-  const std::string log = block("1200000100", taskLine(1, "a"), taskLine(1, "A"));
-  writeTextFile(file("pending.data"), taskLine(1, "A"));
+  const std::string log = block("1200000100", testTaskLine(1, "a"), testTaskLine(1, "A"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "A"));
   writeTextFile(file("undo.data"), log);
   context.config.set("undo.style", "neither");
   std::string out = runUndo("n\n");
   EXPECT_EQ(0u, out.find("The undo command is not reversible."));
   EXPECT_NE(std::string::npos, out.find("No changes made.\n"));
-  EXPECT_EQ(taskLine(1, "A"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "A"), readTextFile(file("pending.data")));
   EXPECT_EQ(log, readTextFile(file("undo.data")));
 }
 
@@ -954,26 +907,26 @@ TEST_F(UndoTest, RefusesEmptyMalformedAndUnknown) {
   } cases[] = {
       {"time 1\n---\n", "There are no recorded transactions to undo."},
       {"time 1\nold [x:\"y\"]\n---\n", "malformed"},
-      {"junk\nnew " + taskLine(1, "a") + "---\n", "malformed"},
+      {"junk\nnew " + testTaskLine(1, "a") + "---\n", "malformed"},
       {"time 1\nnew [description:\"a\"]\n---\n", "Cannot locate UUID in task to undo."},
-      {block("1", "", taskLine(5, "e")), ""},
+      {block("1", "", testTaskLine(5, "e")), ""},
   };
   for (const auto& c : cases) {
-    writeTextFile(file("pending.data"), taskLine(1, "a"));
+    writeTextFile(file("pending.data"), testTaskLine(1, "a"));
     writeTextFile(file("undo.data"), c.log);
     std::string out;
     try {
       out = runUndo("y\n");
       EXPECT_EQ("", c.error) << c.log;
-      EXPECT_NE(std::string::npos,
-                out.find("Task with UUID " + u(5) + " not found in data.\nNo undo possible.\n"))
+      EXPECT_NE(std::string::npos, out.find("Task with UUID " + testUuid(5) +
+                                            " not found in data.\nNo undo possible.\n"))
           << out;
     } catch (const std::string& error) {
       tdb.unlock();
       EXPECT_FALSE(c.error.empty()) << error;
       EXPECT_NE(std::string::npos, error.find(c.error)) << error;
     }
-    EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data"))) << c.log;
+    EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data"))) << c.log;
     EXPECT_EQ(c.log, readTextFile(file("undo.data"))) << c.log;
   }
 }
@@ -981,9 +934,9 @@ TEST_F(UndoTest, RefusesEmptyMalformedAndUnknown) {
 TEST_F(UndoTest, DiffViewShowsChangedAttributesAndUuid) {
   context.config.set("undo.style", "diff");
   context.config.set("dateformat", "m/d/Y");
-  writeTextFile(file("pending.data"), taskLine(1, "a", "pending", {{"project", "home"}}));
-  writeTextFile(file("undo.data"),
-                block("1200000100", taskLine(1, "a"), taskLine(1, "a", "pending", {{"project", "home"}})));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a", "pending", {{"project", "home"}}));
+  writeTextFile(file("undo.data"), block("1200000100", testTaskLine(1, "a"),
+                                         testTaskLine(1, "a", "pending", {{"project", "home"}})));
   std::string out = runUndo("n\n");
   EXPECT_NE(std::string::npos, out.find("--- previous state")) << out;
   EXPECT_NE(std::string::npos, out.find("-project:")) << out;
@@ -996,8 +949,9 @@ TEST_F(UndoTest, SideViewShowsPriorAndCurrentValues) {
   context.config.set("undo.style", "side");
   context.config.set("dateformat", "m/d/Y");
   ScopedTZ tz("UTC");
-  writeTextFile(file("pending.data"), taskLine(1, "after"));
-  writeTextFile(file("undo.data"), block("1200000100", taskLine(1, "before"), taskLine(1, "after")));
+  writeTextFile(file("pending.data"), testTaskLine(1, "after"));
+  writeTextFile(file("undo.data"),
+                block("1200000100", testTaskLine(1, "before"), testTaskLine(1, "after")));
   std::string out = runUndo("n\n");
   EXPECT_NE(std::string::npos, out.find("The last modification was made 1/10/2008")) << out;
   EXPECT_NE(std::string::npos, out.find("Prior Values")) << out;
@@ -1025,70 +979,69 @@ class MergeTest : public TDBTest {
 };
 
 TEST_F(MergeTest, IdenticalLogsAreUpToDate) {
-  const std::string log = block("100", "", taskLine(1, "a"));
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  const std::string log = block("100", "", testTaskLine(1, "a"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
   writeTextFile(file("undo.data"), log);
-  try {
-    runMerge(log);
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Database is already up-to-date.", error);
-  }
+  EXPECT_EQ("Database is already up-to-date.", thrownText([&] { runMerge(log); }));
   EXPECT_EQ(log, readTextFile(file("undo.data")));
 }
 
 TEST_F(MergeTest, RemoteExtensionIsAppended) {
-  const std::string log = block("100", "", taskLine(1, "a"));
-  const std::string change = block("200", taskLine(1, "a"), taskLine(1, "A"));
-  writeTextFile(file("pending.data"), taskLine(1, "a"));
+  const std::string log = block("100", "", testTaskLine(1, "a"));
+  const std::string change = block("200", testTaskLine(1, "a"), testTaskLine(1, "A"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a"));
   writeTextFile(file("undo.data"), log);
   std::string out = runMerge(log + change);
   EXPECT_NE(std::string::npos,
             out.find("No changes were made on the local database. Appending changes...\n"
                      "Running redo routine...\n"
                      "Modifying            " +
-                     u(1)))
+                     testUuid(1)))
       << out;
-  EXPECT_EQ(taskLine(1, "A"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "A"), readTextFile(file("pending.data")));
   EXPECT_EQ(log + change, readTextFile(file("undo.data")));
 }
 
 TEST_F(MergeTest, LaterRemoteChangeWins) {
-  const std::string log = block("100", "", taskLine(1, "a"));
-  const std::string mine = block("200", taskLine(1, "a"), taskLine(1, "local"));
-  const std::string theirs = block("300", taskLine(1, "a"), taskLine(1, "remote"));
-  writeTextFile(file("pending.data"), taskLine(1, "local"));
+  const std::string log = block("100", "", testTaskLine(1, "a"));
+  const std::string mine = block("200", testTaskLine(1, "a"), testTaskLine(1, "local"));
+  const std::string theirs = block("300", testTaskLine(1, "a"), testTaskLine(1, "remote"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "local"));
   writeTextFile(file("undo.data"), log + mine);
   std::string out = runMerge(log + theirs);
-  EXPECT_NE(std::string::npos, out.find("Applying remote changes for uuid   " + u(1))) << out;
-  EXPECT_EQ(taskLine(1, "remote"), readTextFile(file("pending.data")));
-  EXPECT_EQ(log + mine + block("300", taskLine(1, "local"), taskLine(1, "remote")),
+  EXPECT_NE(std::string::npos, out.find("Applying remote changes for uuid   " + testUuid(1)))
+      << out;
+  EXPECT_EQ(testTaskLine(1, "remote"), readTextFile(file("pending.data")));
+  EXPECT_EQ(log + mine + block("300", testTaskLine(1, "local"), testTaskLine(1, "remote")),
             readTextFile(file("undo.data")));
 }
 
 TEST_F(MergeTest, LaterLocalChangeWins) {
-  const std::string log = block("100", "", taskLine(1, "a"));
-  const std::string mine = block("300", taskLine(1, "a"), taskLine(1, "local"));
-  writeTextFile(file("pending.data"), taskLine(1, "local"));
+  const std::string log = block("100", "", testTaskLine(1, "a"));
+  const std::string mine = block("300", testTaskLine(1, "a"), testTaskLine(1, "local"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "local"));
   writeTextFile(file("undo.data"), log + mine);
-  std::string out = runMerge(log + block("200", taskLine(1, "a"), taskLine(1, "remote")));
-  EXPECT_NE(std::string::npos, out.find("Rejecting remote changes for uuid  " + u(1))) << out;
+  std::string out = runMerge(log + block("200", testTaskLine(1, "a"), testTaskLine(1, "remote")));
+  EXPECT_NE(std::string::npos, out.find("Rejecting remote changes for uuid  " + testUuid(1)))
+      << out;
   EXPECT_NE(std::string::npos, out.find("Nothing to be done.\n")) << out;
-  EXPECT_EQ(taskLine(1, "local"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(1, "local"), readTextFile(file("pending.data")));
   EXPECT_EQ(log + mine, readTextFile(file("undo.data")));
 }
 
 // Both logs hold "time 200" and then part: that block is no shared history.
 TEST_F(MergeTest, SharedTimeLineDoesNotDangle) {
-  const std::string log = block("100", "", taskLine(1, "a"));
-  const std::string mine = block("200", "", taskLine(2, "local new"));
-  const std::string theirs = block("200", "", taskLine(3, "remote new"));
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "local new"));
+  const std::string log = block("100", "", testTaskLine(1, "a"));
+  const std::string mine = block("200", "", testTaskLine(2, "local new"));
+  const std::string theirs = block("200", "", testTaskLine(3, "remote new"));
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "local new"));
   writeTextFile(file("undo.data"), log + mine);
   std::string out = runMerge(log + theirs);
-  EXPECT_NE(std::string::npos, out.find("Skipping the new local task        " + u(2))) << out;
-  EXPECT_NE(std::string::npos, out.find("Adding the new remote task         " + u(3))) << out;
-  EXPECT_EQ(taskLine(1, "a") + taskLine(2, "local new") + taskLine(3, "remote new"),
+  EXPECT_NE(std::string::npos, out.find("Skipping the new local task        " + testUuid(2)))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("Adding the new remote task         " + testUuid(3)))
+      << out;
+  EXPECT_EQ(testTaskLine(1, "a") + testTaskLine(2, "local new") + testTaskLine(3, "remote new"),
             readTextFile(file("pending.data")));
   // Every block of the merged log is whole.
   std::vector<std::string> merged = lines(file("undo.data"));
@@ -1102,35 +1055,28 @@ TEST_F(MergeTest, SharedTimeLineDoesNotDangle) {
 }
 
 TEST_F(MergeTest, DuplicatesMissingAndMovesBetweenFiles) {
-  writeTextFile(file("pending.data"), taskLine(1, "a") + taskLine(2, "b", "pending",
-                                                                  {{"depends", u(4)}}));
+  writeTextFile(file("pending.data"),
+                testTaskLine(1, "a") + testTaskLine(2, "b", "pending", {{"depends", testUuid(4)}}));
   writeTextFile(file("undo.data"), "");
-  std::string out = runMerge(block("100", "", taskLine(1, "a")) +
-                             block("110", taskLine(2, "b"), taskLine(2, "b", "completed")) +
-                             block("120", taskLine(4, "x"), taskLine(4, "y")));
-  EXPECT_NE(std::string::npos, out.find("Not adding duplicate " + u(1))) << out;
-  EXPECT_NE(std::string::npos, out.find("Missing              " + u(4))) << out;
-  EXPECT_EQ(taskLine(1, "a"), readTextFile(file("pending.data")));
-  EXPECT_EQ(taskLine(2, "b", "completed"), readTextFile(file("completed.data")));
+  std::string out = runMerge(block("100", "", testTaskLine(1, "a")) +
+                             block("110", testTaskLine(2, "b"), testTaskLine(2, "b", "completed")) +
+                             block("120", testTaskLine(4, "x"), testTaskLine(4, "y")));
+  EXPECT_NE(std::string::npos, out.find("Not adding duplicate " + testUuid(1))) << out;
+  EXPECT_NE(std::string::npos, out.find("Missing              " + testUuid(4))) << out;
+  EXPECT_EQ(testTaskLine(1, "a"), readTextFile(file("pending.data")));
+  EXPECT_EQ(testTaskLine(2, "b", "completed"), readTextFile(file("completed.data")));
 }
 
 TEST_F(MergeTest, RefusesUnreadableShortAndBadLogs) {
   writeTextFile(file("undo.data"), "");
   EXPECT_THROW(runMerge("time 1\n---\n"), std::string);
-  try {
-    tdb.lock(true);
-    tdb.merge(file("nothing-here"));
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Could not read '" + file("nothing-here") + "'.", error);
-  }
+  EXPECT_EQ("Could not read '" + file("nothing-here") + "'.", thrownText([&] {
+              tdb.lock(true);
+              tdb.merge(file("nothing-here"));
+            }));
   tdb.unlock();
-  try {
-    runMerge("time x1\nnew " + taskLine(1, "a") + "---\n");
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Failed to convert \"x1\" to integer: 0.", error);
-  }
+  EXPECT_EQ("Failed to convert \"x1\" to integer: 0.",
+            thrownText([&] { runMerge("time x1\nnew " + testTaskLine(1, "a") + "---\n"); }));
   EXPECT_EQ("", readTextFile(file("pending.data")));
 }
 

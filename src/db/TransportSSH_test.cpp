@@ -164,12 +164,7 @@ TEST_F(SshdTest, MergeFetchesTheRemoteUndoLog) {
 
 TEST_F(SshdTest, MissingRemoteFileFails) {
   TransportSSH ssh(base + remote.file("absent/undo.data"));
-  try {
-    ssh.recv(local.file("undo_remote.data"));
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Failed to run scp!", error);
-  }
+  EXPECT_EQ("Failed to run scp!", thrownText([&] { ssh.recv(local.file("undo_remote.data")); }));
   EXPECT_FALSE(File(local.file("undo_remote.data")).exists());
 }
 

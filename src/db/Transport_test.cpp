@@ -40,12 +40,7 @@ TEST(TransportTest, ParsesUriParts) {
 }
 
 TEST(TransportTest, RefusesUriWithoutPath) {
-  try {
-    Probe probe("ssh://user@host");
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Could not parse \"user@host\"", error);
-  }
+  EXPECT_EQ("Could not parse \"user@host\"", thrownText([&] { Probe probe("ssh://user@host"); }));
 }
 
 TEST(TransportTest, OnlySshUrisGetATransport) {
@@ -160,15 +155,13 @@ TEST_F(FakeScpTest, RefusesNamesScpWouldTakeForOptions) {
   for (const auto& c : cases) {
     for (int way = 0; way < 2; ++way) {
       TransportSSH ssh(c.uri);
-      try {
+      const std::string error = thrownText([&] {
         if (way == 0)
           ssh.send(data.file("pending.data"));
         else
           ssh.recv(data.file("in.data"));
-        ADD_FAILURE() << c.uri;
-      } catch (const std::string& error) {
-        EXPECT_EQ(0u, error.find(c.error)) << error;
-      }
+      });
+      EXPECT_EQ(0u, error.find(c.error)) << c.uri << ": " << error;
       EXPECT_EQ("(not run)", received()) << c.uri;
     }
   }
@@ -177,22 +170,13 @@ TEST_F(FakeScpTest, RefusesNamesScpWouldTakeForOptions) {
 TEST_F(FakeScpTest, FailuresOfTheCopy) {
   setenv("FAKE_SCP_STATUS", "1", 1);
   TransportSSH failing("ssh://host/x");
-  try {
-    failing.recv(data.file("in"));
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Failed to run scp!", error);
-  }
+  EXPECT_EQ("Failed to run scp!", thrownText([&] { failing.recv(data.file("in")); }));
   EXPECT_EQ("--|host:x|" + data.file("in"), received());
 
   unsetenv("FAKE_SCP_STATUS");
   TransportSSH nothing("ssh://host/x/");
-  try {
-    nothing.send(data.file("*.none"));
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("No local files match '" + data.file("*.none") + "'.", error);
-  }
+  EXPECT_EQ("No local files match '" + data.file("*.none") + "'.",
+            thrownText([&] { nothing.send(data.file("*.none")); }));
   EXPECT_EQ("(not run)", received());
 }
 
@@ -210,12 +194,7 @@ TEST_F(FakeScpTest, MissingProgramFailsWithoutRunningExitHandlers) {
   atexit(markChildExit);
   setenv("PATH", data.path().c_str(), 1);  // no scp here
   TransportSSH ssh("ssh://host/x");
-  try {
-    ssh.recv(data.file("in"));
-    FAIL();
-  } catch (const std::string& error) {
-    EXPECT_EQ("Failed to run scp!", error);
-  }
+  EXPECT_EQ("Failed to run scp!", thrownText([&] { ssh.recv(data.file("in")); }));
   EXPECT_FALSE(File(gMarker).exists());
 }
 

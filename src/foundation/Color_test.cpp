@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testutil.h"
+
 namespace {
 
 const std::string ESC = "\033";
@@ -55,12 +57,9 @@ TEST(ColorTest, UnknownWordsAreRefusedByName) {
       {"on Color999999999999999999999", "Color999999999999999999999"},
   };
   for (auto& b : bad) {
-    try {
-      Color c{std::string(b[0])};
-      ADD_FAILURE() << b[0] << " was accepted";
-    } catch (const std::string& message) {
-      EXPECT_EQ(std::string("The color '") + b[1] + "' is not recognized.", message);
-    }
+    EXPECT_EQ(std::string("The color '") + b[1] + "' is not recognized.",
+              thrownText([&] { Color c{std::string(b[0])}; }))
+        << b[0];
   }
 }
 

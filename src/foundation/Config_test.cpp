@@ -17,12 +17,7 @@ std::string home() { return getpwuid(getuid())->pw_dir; }
 // The message a load or parse throws, or "" when it throws nothing.
 template <class F>
 std::string failure(F f) {
-  try {
-    f();
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "";
+  return thrownText(f, "");
 }
 
 // Every built-in setting with its default, transcribed apart from the

@@ -11,24 +11,12 @@ namespace {
 
 const char* const kStamp = "Y-M-D H:N:S";
 
-// Pins "now" for the relative words and restores the clock afterwards.
-class PinnedNow {
- public:
-  explicit PinnedNow(const Date& now) { Date::setNow(now.toEpoch()); }
-  ~PinnedNow() { Date::setNow(0); }
-};
-
 std::string parsed(const std::string& input, const std::string& format) {
   return Date(input, format).toString(kStamp);
 }
 
 std::string failure(const std::string& input, const std::string& format) {
-  try {
-    Date(input, format);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "(no failure)";
+  return thrownText([&] { Date(input, format); }, "(no failure)");
 }
 
 class DateTest : public ::testing::Test {
@@ -39,7 +27,7 @@ class DateTest : public ::testing::Test {
 
 TEST_F(DateTest, ParsesFormatsAndEpochTexts) {
   ScopedTZ tz("UTC");
-  PinnedNow now(Date(6, 15, 2014, 12, 0, 0));
+  ScopedNow now(Date(6, 15, 2014, 12, 0, 0).toEpoch());
   struct Case {
     const char* input;
     const char* format;
@@ -157,23 +145,13 @@ TEST_F(DateTest, WeekNumbersFollowTheWeekStart) {
   context.config.set("weekstart", "monday");
   EXPECT_EQ("52", sunday.toString("V"));
   context.config.set("weekstart", "Tuesday");
-  try {
-    sunday.toString("V");
-    ADD_FAILURE() << "Tuesday accepted";
-  } catch (const std::string& m) {
-    EXPECT_EQ(message, m);
-  }
-  try {
-    sunday.weekOfYear(2);
-    ADD_FAILURE() << "2 accepted";
-  } catch (const std::string& m) {
-    EXPECT_EQ(message, m);
-  }
+  EXPECT_EQ(message, thrownText([&] { sunday.toString("V"); }));
+  EXPECT_EQ(message, thrownText([&] { sunday.weekOfYear(2); }));
 }
 
 TEST_F(DateTest, ResolvesEveryRelativeWord) {
   ScopedTZ tz("UTC");
-  PinnedNow now(Date(1, 15, 2014, 10, 30, 0));  // a Wednesday
+  ScopedNow now(Date(1, 15, 2014, 10, 30, 0).toEpoch());  // a Wednesday
   struct Case {
     const char* word;
     const char* expected;
@@ -222,7 +200,7 @@ TEST_F(DateTest, ResolvesEveryRelativeWord) {
 
 TEST_F(DateTest, CurrentWeekWordsReadTheWeekStart) {
   ScopedTZ tz("UTC");
-  PinnedNow now(Date(1, 15, 2014, 10, 30, 0));  // a Wednesday
+  ScopedNow now(Date(1, 15, 2014, 10, 30, 0).toEpoch());  // a Wednesday
   context.config.set("weekstart", "Monday");
   EXPECT_EQ("2014-01-19 00:00:00", parsed("eocw", "m/d/Y"));
   EXPECT_EQ("2014-01-20 00:00:00", parsed("socw", "m/d/Y"));
@@ -235,7 +213,7 @@ TEST_F(DateTest, CurrentWeekWordsReadTheWeekStart) {
 
 TEST_F(DateTest, StartOfMonthInDecemberIsNextYear) {
   ScopedTZ tz("UTC");
-  PinnedNow now(Date(12, 20, 2014, 8, 0, 0));
+  ScopedNow now(Date(12, 20, 2014, 8, 0, 0).toEpoch());
   EXPECT_EQ("2015-01-01 00:00:00", parsed("som", "m/d/Y"));
   EXPECT_EQ("2014-12-31 00:00:00", parsed("eom", "m/d/Y"));
 }
@@ -260,12 +238,12 @@ TEST_F(DateTest, OrdinalDaysPickTheNextSuchDay) {
       {12, 15, 2015, "1rd", "2016-01-01"},
   };
   for (const Case& c : cases) {
-    PinnedNow now(Date(c.m, c.d, c.y, 12, 0, 0));
+    ScopedNow now(Date(c.m, c.d, c.y, 12, 0, 0).toEpoch());
     EXPECT_EQ(c.expected, Date(c.input, "m/d/Y").toString("Y-M-D"))
         << c.input << " on " << c.m << "/" << c.d;
   }
 
-  PinnedNow now(Date(1, 15, 2014));
+  ScopedNow now(Date(1, 15, 2014).toEpoch());
   for (const char* input : {"32nd", "5", "5x", "123rd", "1stx", "0th", "00th", "0TH"})
     EXPECT_FALSE(Date::valid(input, "m/d/Y")) << input;
 }
@@ -299,7 +277,7 @@ TEST_F(DateTest, RelativeDaysKeepMidnightAcrossDaylightSaving) {
       {3, 1, 2013, "eastermonday", "2013-04-01 00:00:00"},
   };
   for (const Case& c : cases) {
-    PinnedNow now(Date(c.m, c.d, c.y, 12, 0, 0));
+    ScopedNow now(Date(c.m, c.d, c.y, 12, 0, 0).toEpoch());
     EXPECT_EQ(c.expected, parsed(c.word, "m/d/Y"))
         << c.word << " on " << c.y << "-" << c.m << "-" << c.d;
   }
@@ -334,7 +312,7 @@ TEST_F(DateTest, SkippedLocalTimesBeginAfterTheGap) {
   // The relative words build their midnights the same way.
   ScopedTZ tz("Pacific/Apia");
   Date(6, 1, 1960);
-  PinnedNow now(Date(11, 13, 1949, 12, 0, 0));
+  ScopedNow now(Date(11, 13, 1949, 12, 0, 0).toEpoch());
   EXPECT_EQ("1950-01-01 00:30:00", parsed("soy", "m/d/Y"));
 }
 
@@ -363,7 +341,7 @@ TEST_F(DateTest, RepeatedLocalTimesAreTheFirstOccurrence) {
 
   ScopedTZ tz("Europe/Berlin");
   Date(1, 1, 1916);
-  PinnedNow now(Date(9, 3, 1916, 18, 0, 0));
+  ScopedNow now(Date(9, 3, 1916, 18, 0, 0).toEpoch());
   EXPECT_EQ(-1680487200, Date("1st", "m/d/Y").toEpoch());
 }
 
@@ -514,7 +492,7 @@ TEST_F(DateTest, EasterOfKnownYears) {
 }
 
 TEST_F(DateTest, DefaultIsNow) {
-  PinnedNow now(Date(static_cast<time_t>(1400000000)));
+  ScopedNow now(1400000000);
   EXPECT_EQ(static_cast<time_t>(1400000000), Date().toEpoch());
   Date::setNow(0);
   time_t before = time(nullptr);

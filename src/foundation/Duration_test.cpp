@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Context.h"
+#include "testutil.h"
 
 // Nothing here uses the context, but the library's text helpers do; naming
 // it pulls the test program's own definition out of the test-support library.
@@ -57,12 +58,9 @@ TEST(DurationTest, ParsesCountsAndUnitWords) {
 
 TEST(DurationTest, RejectsUnknownUnitsAndZeroSpans) {
   for (const char* input : {"0d", "", "-", "+", "XYZ", "da", "mon", "se", "3da", "1-", "5"}) {
-    try {
-      Duration d(input);
-      ADD_FAILURE() << "'" << input << "' accepted as " << static_cast<time_t>(d);
-    } catch (const std::string& message) {
-      EXPECT_EQ(std::string("The duration '") + input + "' was not recognized.", message);
-    }
+    EXPECT_EQ(std::string("The duration '") + input + "' was not recognized.",
+              thrownText([&] { Duration d(input); }))
+        << input;
   }
 
   // After a failure the span is zero, with the sign the count gave.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Tree.h"
-
+#include "testutil.h"
 
 namespace {
 
@@ -34,12 +34,7 @@ std::string parsed(const std::string& input) {
 
 std::string failure(const std::string& input) {
   Lisp lisp;
-  try {
-    delete lisp.parse(input);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "";
+  return thrownText([&] { delete lisp.parse(input); }, "");
 }
 
 TEST(LispTest, ListsBecomeNodesAndWordsBecomeTags) {

@@ -7,12 +7,7 @@
 namespace {
 
 std::string failure(StringTable& table, const std::string& file) {
-  try {
-    table.load(file);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "";
+  return thrownText([&] { table.load(file); }, "");
 }
 
 TEST(StringTable, ReadsNumberedTexts) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "Context.h"
+#include "testutil.h"
 
 extern Context context;
 
@@ -205,12 +206,8 @@ TEST(Util, Guess) {
   EXPECT_EQ("", candidate);
 
   candidate = "g";
-  try {
-    guess("color", colors, candidate);
-    FAIL() << "no failure for an ambiguous candidate";
-  } catch (const std::string& e) {
-    EXPECT_EQ("Ambiguous color 'g' - could be either of green, grey", e);
-  }
+  EXPECT_EQ("Ambiguous color 'g' - could be either of green, grey",
+            thrownText([&] { guess("color", colors, candidate); }));
   EXPECT_EQ("g", candidate);
 }
 

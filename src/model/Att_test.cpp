@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "Nibbler.h"
+#include "testutil.h"
 
 namespace {
 
@@ -96,12 +97,7 @@ TEST(AttModifier, SetterChecksTheName) {
   EXPECT_EQ("after", att.mod());
   att.mod("");
   EXPECT_EQ("", att.mod());
-  try {
-    att.mod("later");
-    FAIL() << "no throw";
-  } catch (const std::string& message) {
-    EXPECT_EQ("The name 'later' is not a valid modifier.", message);
-  }
+  EXPECT_EQ("The name 'later' is not a valid modifier.", thrownText([&] { att.mod("later"); }));
 }
 
 TEST(AttValid, CommandLineWordShapes) {

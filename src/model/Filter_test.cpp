@@ -257,12 +257,10 @@ TEST_F(FilterTest, ValidNameValueCompletesNamesAndModifiers) {
       {"project", "sideways", "Unrecognized modifier 'sideways'."},
   };
   for (const auto& f : failures) {
-    try {
-      Att::validNameValue(std::string(f.name), std::string(f.mod), std::string("x"));
-      ADD_FAILURE() << f.name << "." << f.mod << " was accepted";
-    } catch (const std::string& e) {
-      EXPECT_EQ(f.message, e);
-    }
+    EXPECT_EQ(f.message, thrownText([&] {
+                Att::validNameValue(std::string(f.name), std::string(f.mod), std::string("x"));
+              }))
+        << f.name << "." << f.mod;
   }
 }
 
@@ -334,12 +332,9 @@ TEST_F(FilterTest, DueDurationsCountFromNow) {
 TEST_F(FilterTest, WriteCommandsMayModifyOnlyTheModifiableNames) {
   const Filter::WriteCommandTest previous = Filter::setWriteCommandTest([] { return true; });
   EXPECT_TRUE(Att::validNameValue(std::string("pri"), std::string(""), std::string("H")));
-  try {
-    Att::validNameValue(std::string("ent"), std::string(""), std::string("x"));
-    ADD_FAILURE() << "entry was accepted for a write command";
-  } catch (const std::string& e) {
-    EXPECT_EQ("\"entry\" is not an attribute you may modify directly.", e);
-  }
+  EXPECT_EQ("\"entry\" is not an attribute you may modify directly.", thrownText([&] {
+              Att::validNameValue(std::string("ent"), std::string(""), std::string("x"));
+            }));
   Filter::setWriteCommandTest([] { return false; });
   EXPECT_TRUE(Att::validNameValue(std::string("entry"), std::string(""), std::string("x")));
   Filter::setWriteCommandTest(previous);
@@ -383,25 +378,18 @@ TEST_F(FilterTest, ApplySequenceNamesTheMissingIds) {
   };
   for (const auto& c : cases) {
     std::vector<Task> tasks = tasksNumbered({3, 4});
-    try {
-      Filter::applySequence(tasks, Sequence(c.sequence));
-      ADD_FAILURE() << c.sequence << " found every task";
-    } catch (const std::string& e) {
-      EXPECT_EQ(c.message, e);
-      EXPECT_EQ(2u, tasks.size()) << "the list is left as it was";
-    }
+    EXPECT_EQ(c.message, thrownText([&] { Filter::applySequence(tasks, Sequence(c.sequence)); }))
+        << c.sequence;
+    EXPECT_EQ(2u, tasks.size()) << "the list is left as it was";
   }
 }
 
 TEST_F(FilterTest, AKeptIdOutsideTheSequenceIsAnInternalError) {
-  try {
-    Filter::checkSequence({4, 7}, Sequence("4"));
-    ADD_FAILURE() << "no error";
-  } catch (const std::string& e) {
-    EXPECT_EQ(std::string("Sequence filtering error - please report this error to ") +
-                  PACKAGE_BUGREPORT + ".",
-              e);
-  }
+  EXPECT_EQ(std::string("Sequence filtering error - please report this error to ") +
+                PACKAGE_BUGREPORT + ".",
+            thrownText([&] {
+              Filter::checkSequence({4, 7}, Sequence("4"));
+            }));
 }
 
 }  // namespace

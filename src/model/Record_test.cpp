@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Context.h"
+#include "testutil.h"
 
 extern Context context;
 
@@ -10,12 +11,7 @@ namespace {
 
 std::string parseError(const std::string& line) {
   Record record;
-  try {
-    record.parse(line);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "no error";
+  return thrownText([&] { record.parse(line); }, "no error");
 }
 
 TEST(RecordRoundTrip, TrickyValuesComeBackUnchanged) {

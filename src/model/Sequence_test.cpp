@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Sequence.h"
+#include "testutil.h"
 
 TEST(Sequence, ValidAcceptsIdsAndRangesOnly) {
   struct {
@@ -51,12 +52,7 @@ TEST(Sequence, ParseRefusesBadItemsKeepingWhatCameBefore) {
   };
   for (const auto& c : cases) {
     Sequence sequence;
-    try {
-      sequence.parse(c.input);
-      ADD_FAILURE() << c.input << " was accepted";
-    } catch (const std::string& e) {
-      EXPECT_EQ(c.message, e) << c.input;
-    }
+    EXPECT_EQ(c.message, thrownText([&] { sequence.parse(c.input); })) << c.input;
   }
 
   Sequence partial;

@@ -3,6 +3,7 @@
 #include "Att.h"
 #include "Context.h"
 #include "Subst.h"
+#include "testutil.h"
 
 extern Context context;
 
@@ -53,12 +54,7 @@ TEST_F(SubstTest, ParseRefusesMalformedInput) {
   };
   for (const auto& c : cases) {
     Subst s;
-    try {
-      s.parse(c.input);
-      ADD_FAILURE() << c.input << " was accepted";
-    } catch (const std::string& e) {
-      EXPECT_EQ(c.message, e) << c.input;
-    }
+    EXPECT_EQ(c.message, thrownText([&] { s.parse(c.input); })) << c.input;
   }
 }
 
@@ -132,25 +128,15 @@ TEST_F(SubstTest, TheLoopGuardStopsAfterAThousandChanges) {
   EXPECT_EQ(std::string(1000, 'y'), description);
 
   description = std::string(1001, 'x');
-  try {
-    Subst("/x/y/g").apply(description, notes);
-    ADD_FAILURE() << "no guard";
-  } catch (const std::string& e) {
-    EXPECT_EQ(guard, e);
-    EXPECT_EQ(std::string(1001, 'y'), description) << "the replacements made stay";
-  }
+  EXPECT_EQ(guard, thrownText([&] { Subst("/x/y/g").apply(description, notes); }));
+  EXPECT_EQ(std::string(1001, 'y'), description) << "the replacements made stay";
 
   // The annotations share one count.
   description = "none here";
   notes = annotations({std::string(600, 'x').c_str(), std::string(600, 'x').c_str()});
-  try {
-    Subst("/x/y/g").apply(description, notes);
-    ADD_FAILURE() << "no guard";
-  } catch (const std::string& e) {
-    EXPECT_EQ(guard, e);
-    EXPECT_EQ(std::string(600, 'y'), notes[0].value());
-    EXPECT_EQ(std::string(401, 'y') + std::string(199, 'x'), notes[1].value());
-  }
+  EXPECT_EQ(guard, thrownText([&] { Subst("/x/y/g").apply(description, notes); }));
+  EXPECT_EQ(std::string(600, 'y'), notes[0].value());
+  EXPECT_EQ(std::string(401, 'y') + std::string(199, 'x'), notes[1].value());
 }
 
 }  // namespace

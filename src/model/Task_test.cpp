@@ -4,6 +4,7 @@
 
 #include "Context.h"
 #include "Date.h"
+#include "testutil.h"
 
 extern Context context;
 
@@ -12,24 +13,13 @@ namespace {
 const std::string kUuid = "a1b2c3d4-e5f6-7890-abcd-ef1234567890";
 
 std::string parseError(const std::string& line) {
-  try {
-    Task task(line);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "no error";
+  return thrownText([&] { Task task(line); }, "no error");
 }
 
 const std::string kFormat1 =
     "Plovik no longer supports file format 1, originally used between 27 November 2006 and 31 "
     "December 2007.";
 const std::string kUnrecognized = "Unrecognized plovik file format.";
-
-// Pins the clock for the operations that stamp the current time.
-struct ScopedNow {
-  explicit ScopedNow(time_t now) { Date::setNow(now); }
-  ~ScopedNow() { Date::setNow(0); }
-};
 
 TEST(TaskStatus, TextsAndTheirFallback) {
   const char* names[] = {"pending", "completed", "deleted", "recurring", "waiting"};
@@ -171,13 +161,7 @@ TEST(TaskValidate, ChecksInOrder) {
   for (const auto& c : cases) {
     Task task;
     for (const auto& att : c.atts) task.set(att.first, att.second);
-    std::string got;
-    try {
-      task.validate();
-    } catch (const std::string& message) {
-      got = message;
-    }
-    EXPECT_EQ(c.expected, got) << Task(task).composeF4();
+    EXPECT_EQ(c.expected, thrownText([&] { task.validate(); }, "")) << Task(task).composeF4();
   }
 }
 
@@ -489,12 +473,9 @@ TEST_F(TaskUrgency, DueValues) {
   task.set("due", "100000000");
   EXPECT_EQ(0.84, task.urgency());
   task.set("due", "99999999");
-  try {
-    task.urgency();
-    FAIL() << "a due date before 1973 is no epoch text";
-  } catch (const std::string& message) {
-    EXPECT_NE(std::string::npos, message.find("99999999")) << message;
-  }
+  // A due date before 1973 is no epoch text.
+  const std::string message = thrownText([&] { task.urgency(); });
+  EXPECT_NE(std::string::npos, message.find("99999999")) << message;
 
   // Times past 2038 are scored like any other.
   Date::setNow(4102444800);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Context.h"
-#include "Filter.h"
 #include "Task.h"
 #include "testutil.h"
 
@@ -116,10 +115,7 @@ class DependencyById : public ::testing::Test {
     writeTextFile(mDir.file("pending.data"), file);
     context.tdb.clear();
     context.tdb.location(mDir.path());
-    context.tdb.lock(false);
-    Filter none;
-    std::vector<Task> tasks;
-    context.tdb.loadPending(tasks, none);
+    lockAndLoadPending(context.tdb, false);
   }
   void TearDown() override {
     context.tdb.unlock();
@@ -127,12 +123,7 @@ class DependencyById : public ::testing::Test {
   }
 
   static std::string failure(Task& task, int id) {
-    try {
-      task.addDependency(id);
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "accepted";
+    return thrownText([&] { task.addDependency(id); }, "accepted");
   }
 
   ScopedTempDir mDir;
@@ -184,12 +175,7 @@ TEST_F(DependencyById, RemovingAndListingById) {
   t1.getDependencies(ids);
   EXPECT_EQ((std::vector<int>{2, 0}), ids);
 
-  try {
-    t1.removeDependency(99);
-    FAIL() << "no throw";
-  } catch (const std::string& message) {
-    EXPECT_EQ("Could not find a UUID for id 99.", message);
-  }
+  EXPECT_EQ("Could not find a UUID for id 99.", thrownText([&] { t1.removeDependency(99); }));
   t1.removeDependency(1);  // a UUID that is not there: nothing happens
   EXPECT_EQ("u2,done-uuid", t1.get("depends"));
   t1.removeDependency(2);

@@ -28,11 +28,7 @@ class InfoTest : public CommandTest {
     CommandTest::TearDown();
   }
 
-  int run() {
-    Terminal terminal;
-    output = "(untouched)";
-    return handleInfo(output);
-  }
+  int run() { return CommandTest::run(handleInfo); }
 
   // Zero weights everywhere but `waiting`, which a plain pending task has.
   void urgencyFromWaiting(const std::string& weight) {
@@ -68,8 +64,6 @@ class InfoTest : public CommandTest {
         return text.size() > column ? text.substr(column) : "";
     return "(no row)";
   }
-
-  std::string output;
 };
 
 TEST_F(InfoTest, OneTaskWithEverything) {
@@ -78,9 +72,9 @@ TEST_F(InfoTest, OneTaskWithEverything) {
                         "annotation_1700086400:\"bought paint\" due:\"1700172800\" "
                         "priority:\"H\" project:\"home\" start:\"1700090000\" "
                         "tags:\"diy,outside\" wait:\"1700010000\" fg:\"red\" bg:\"on blue\" "
-                        "depends:\"" + uuidOf(2) + "\"") +
+                        "depends:\"" + testUuid(2) + "\"") +
                taskLine(2, "Buy paint") +
-               taskLine(3, "Clean brushes", "depends:\"" + uuidOf(1) + "\""));
+               taskLine(3, "Clean brushes", "depends:\"" + testUuid(1) + "\""));
   ids("1");
   EXPECT_EQ(0, run());
   EXPECT_EQ(
@@ -99,7 +93,7 @@ TEST_F(InfoTest, OneTaskWithEverything) {
       "Waiting until         11/15/2023\n"
       "Start                 11/15/2023\n"
       "Tags                  diy outside\n"
-      "UUID                  " + uuidOf(1) + "\n"
+      "UUID                  " + testUuid(1) + "\n"
       "Entered               11/14/2023 (3 days)\n"
       "Foreground color      red\n"
       "Background color      on blue\n"
@@ -159,12 +153,8 @@ TEST_F(InfoTest, NothingToShow) {
     context.filter.push_back(Att("project", "home"));
     ids(sequence);
     const std::string before = files();
-    try {
-      run();
-      ADD_FAILURE() << "no failure for " << sequence;
-    } catch (const std::string& message) {
-      EXPECT_EQ(std::string("Task ") + sequence + " not found.", message);
-    }
+    EXPECT_EQ(std::string("Task ") + sequence + " not found.", thrownText([&] { run(); }))
+        << sequence;
     EXPECT_EQ("(untouched)", output);
     EXPECT_EQ(before, files());
   }
@@ -174,8 +164,8 @@ TEST_F(InfoTest, NothingToShow) {
 
 TEST_F(InfoTest, DependencyRows) {
   // Task 1 waits for a task that is gone; nobody waits for task 1.
-  storePending(taskLine(1, "orphan", "depends:\"" + uuidOf(9) + "\"") +
-               taskLine(2, "waits", "depends:\"" + uuidOf(3) + "," + uuidOf(4) + "\"") +
+  storePending(taskLine(1, "orphan", "depends:\"" + testUuid(9) + "\"") +
+               taskLine(2, "waits", "depends:\"" + testUuid(3) + "," + testUuid(4) + "\"") +
                taskLine(3, "first") + taskLine(4, "second"));
   ids("1,2");
   run();
@@ -190,7 +180,7 @@ TEST_F(InfoTest, DependencyRows) {
 
 TEST_F(InfoTest, RecurrenceRows) {
   // Due after now: the template needs no new instance.
-  const std::string parent = uuidOf(1);
+  const std::string parent = testUuid(1);
   storePending(taskLine(1, "rent",
                         "due:\"1700300000\" mask:\"-\" recur:\"monthly\" until:\"1710000000\"",
                         "recurring") +
@@ -217,7 +207,7 @@ TEST_F(InfoTest, RecurrenceRows) {
 }
 
 TEST_F(InfoTest, TaskWithoutEntryShowsEpochZero) {
-  storePending("[description:\"no entry\" status:\"pending\" uuid:\"" + uuidOf(1) + "\"]\n");
+  storePending("[description:\"no entry\" status:\"pending\" uuid:\"" + testUuid(1) + "\"]\n");
   ids("1");
   run();
   EXPECT_EQ("1/1/1970 ()", value(output, "Entered")) << output;
@@ -295,7 +285,7 @@ TEST_F(InfoTest, RecurrencePassRunsAndIsStored) {
                         "recurring"));
   ids("2");
   EXPECT_EQ(0, run());
-  EXPECT_EQ(uuidOf(1), value(output, "Parent task")) << output;
+  EXPECT_EQ(testUuid(1), value(output, "Parent task")) << output;
   EXPECT_EQ(3u, stored().size());
 }
 

@@ -191,12 +191,7 @@ TEST_F(ColorRules, BadColourStopsTheBuild) {
   build({{"color.pri.H", "red"}}, kAllRules);
   context.config.set("color.debug", "yellow");
   context.config.set("color.zzz", "purplish");
-  try {
-    initializeColorRules();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ("The color 'purplish' is not recognized.", message);
-  }
+  EXPECT_EQ("The color 'purplish' is not recognized.", thrownText([&] { initializeColorRules(); }));
   // No rule applies after a failed build; keys parsed before the bad one
   // still colour their messages.
   EXPECT_EQ("", colorOf(task({{"priority", "H"}})));

@@ -2,16 +2,13 @@
 // selection, the per-task changes and progress messages, and the one commit.
 // Each run should grow with the number of tasks, not with its square.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "Context.h"
-#include "File.h"
+#include "benchutil.h"
 #include "command.h"
 
 extern Context context;
@@ -19,36 +16,20 @@ extern Context context;
 namespace {
 
 // A scratch data directory with `count` pending tasks in ten projects.
-class DataDir {
+class DataDir : public ScratchDir {
  public:
-  explicit DataDir(int count) {
-    char pattern[] = "/tmp/plovik-bench-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    mPath = pattern;
-    for (int i = 0; i < count; ++i) {
-      Task task;
-      char id[40];
-      snprintf(id, sizeof id, "5f2c0d3e-0000-4000-8000-%012d", i);
-      task.set("uuid", id);
-      task.set("description", "Generated task number " + std::to_string(i));
-      task.set("status", "pending");
-      task.set("entry", "1300000000");
-      task.set("project", "p" + std::to_string(i % 10));
-      task.composeF4(mText);
-    }
-  }
-  ~DataDir() {
-    std::string command = "rm -rf '" + mPath + "'";
-    if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", mPath.c_str());
-  }
+  explicit DataDir(int count)
+      : mText(composeTasks(count, [](int i) {
+          Task task = generatedTask(i);
+          task.set("project", "p" + std::to_string(i % 10));
+          return task;
+        })) {}
   void reset() const {
-    File::write(mPath + "/pending.data", mText);
-    File::write(mPath + "/undo.data", "");
+    write("pending.data", mText);
+    write("undo.data", "");
   }
-  const std::string& path() const { return mPath; }
 
  private:
-  std::string mPath;
   std::string mText;
 };
 

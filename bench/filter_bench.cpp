@@ -7,6 +7,7 @@
 #include "Context.h"
 #include "Filter.h"
 #include "Task.h"
+#include "benchutil.h"
 
 extern Context context;
 
@@ -14,21 +15,12 @@ namespace {
 
 const std::vector<Task>& tasks() {
   static const std::vector<Task> all = [] {
-    const char* projects[] = {"home", "home.garden", "work", "work.reports", ""};
-    const char* priorities[] = {"H", "M", "L", ""};
-    const char* tags[] = {"homework,home", "errand", "work,bug", ""};
     const char* recurs[] = {"weekly", "3d", "monthly", ""};
     std::vector<Task> list;
     for (int i = 0; i < 10000; ++i) {
-      Task task;
-      task.id = i + 1;
-      task.set("uuid", "00000000-0000-4000-8000-" + std::to_string(100000000000LL + i));
+      Task task = mixedTask(i);
       task.set("status", i % 10 == 0 ? "completed" : "pending");
       task.set("entry", std::to_string(1700000000 + i * 600));
-      task.set("description", "task number " + std::to_string(i) + " buy milk and bread");
-      if (*projects[i % 5]) task.set("project", projects[i % 5]);
-      if (*priorities[i % 4]) task.set("priority", priorities[i % 4]);
-      if (*tags[i % 4]) task.set("tags", tags[i % 4]);
       if (i % 3 == 0) task.set("due", std::to_string(1705000000 + i * 3600));
       if (*recurs[i % 4] && i % 7 == 0) task.set("recur", recurs[i % 4]);
       if (i % 5 == 0) task.set("annotation_" + std::to_string(1700000000 + i), "call the shop");

@@ -2,16 +2,15 @@
 // every loaded task.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Color.h"
 #include "Context.h"
 #include "Date.h"
-#include "File.h"
 #include "Filter.h"
 #include "Task.h"
+#include "benchutil.h"
 #include "recur.h"
 #include "rules.h"
 
@@ -22,20 +21,11 @@ namespace {
 const time_t kNow = 1705000000;
 
 std::vector<Task> makeTasks(int count) {
-  const char* projects[] = {"home", "home.garden", "work", "work.reports", ""};
-  const char* priorities[] = {"H", "M", "L", ""};
-  const char* tags[] = {"homework,home", "errand", "work,bug", ""};
   std::vector<Task> list;
   for (int i = 0; i < count; ++i) {
-    Task task;
-    task.id = i + 1;
-    task.set("uuid", "00000000-0000-4000-8000-" + std::to_string(100000000000LL + i));
+    Task task = mixedTask(i);
     task.set("status", i % 10 == 0 ? "completed" : "pending");
     task.set("entry", std::to_string(kNow - 86400 * 30));
-    task.set("description", "task number " + std::to_string(i) + " buy milk and bread");
-    if (*projects[i % 5]) task.set("project", projects[i % 5]);
-    if (*priorities[i % 4]) task.set("priority", priorities[i % 4]);
-    if (*tags[i % 4]) task.set("tags", tags[i % 4]);
     if (i % 3 == 0) task.set("due", std::to_string(kNow - 86400 * 5 + (i % 20) * 43200));
     if (i % 11 == 0) task.set("start", std::to_string(kNow - 3600));
     if (i % 5 == 0) task.set("annotation_" + std::to_string(kNow + i), "call the shop");
@@ -90,8 +80,7 @@ BENCHMARK(BM_GenerateDueDates)->Unit(benchmark::kMillisecond);
 // all exist: the state of every report run but the first.
 void BM_RecurrencePassSteadyState(benchmark::State& state) {
   setUp();
-  char pattern[] = "/tmp/plovik-bench-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  ScratchDir dir;
   std::vector<Task> tasks = makeTasks(10000);
   for (int i = 0; i < 100; ++i) {
     Task& t = tasks[static_cast<size_t>(i * 100 + 1)];
@@ -102,10 +91,10 @@ void BM_RecurrencePassSteadyState(benchmark::State& state) {
   }
   std::string text;
   for (const auto& t : tasks) t.composeF4(text);
-  File::write(dir + "/pending.data", text);
-  context.config.set("data.location", dir);
+  dir.write("pending.data", text);
+  context.config.set("data.location", dir.path());
   context.tdb.clear();
-  context.tdb.location(dir);
+  context.tdb.location(dir.path());
 
   for (auto _ : state) {
     context.tdb.lock(false);
@@ -113,8 +102,6 @@ void BM_RecurrencePassSteadyState(benchmark::State& state) {
     benchmark::DoNotOptimize(context.tdb.getAllNew().size());
     context.tdb.unlock();
   }
-  std::string cleanup = "rm -rf '" + dir + "'";
-  if (system(cleanup.c_str()) != 0) state.SkipWithError("cleanup failed");
 }
 BENCHMARK(BM_RecurrencePassSteadyState)->Unit(benchmark::kMillisecond);
 

@@ -4,17 +4,14 @@
 // changed task (which rewrites it); adding many tasks to many loaded ones;
 // garbage collection with nothing to do and with one task to move.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Context.h"
-#include "File.h"
 #include "Filter.h"
 #include "TDB.h"
+#include "benchutil.h"
 #include "util.h"
 
 extern Context context;
@@ -23,42 +20,27 @@ namespace {
 
 // A scratch data directory with `count` pending tasks (and the lines
 // `extra` after them), removed at the end.
-class DataDir {
+class DataDir : public ScratchDir {
  public:
-  explicit DataDir(int count, const std::string& extra = "") {
-    char pattern[] = "/tmp/plovik-bench-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    mPath = pattern;
-    std::string& text = mPending;
-    for (int i = 0; i < count; ++i) {
-      Task task;
-      char id[40];
-      snprintf(id, sizeof id, "5f2c0d3e-0000-4000-8000-%012d", i);
-      task.set("uuid", id);
-      task.set("description", "Generated task number " + std::to_string(i));
-      task.set("status", "pending");
-      task.set("entry", "1300000000");
-      task.set("project", "bench");
-      if (i % 3 == 0) task.set("priority", "H");
-      if (i % 5 == 0) task.set("tags", "one,two");
-      task.composeF4(text);
-    }
-    text += extra;
+  explicit DataDir(int count, const std::string& extra = "")
+      : mPending(composeTasks(count,
+                              [](int i) {
+                                Task task = generatedTask(i);
+                                task.set("project", "bench");
+                                if (i % 3 == 0) task.set("priority", "H");
+                                if (i % 5 == 0) task.set("tags", "one,two");
+                                return task;
+                              }) +
+                 extra) {
     restore();
   }
   // Puts back the pending file as made and empties the completed file.
   void restore() const {
-    File::write(mPath + "/pending.data", mPending);
-    File::write(mPath + "/completed.data", "");
+    write("pending.data", mPending);
+    write("completed.data", "");
   }
-  ~DataDir() {
-    std::string command = "rm -rf '" + mPath + "'";
-    if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", mPath.c_str());
-  }
-  const std::string& path() const { return mPath; }
 
  private:
-  std::string mPath;
   std::string mPending;
 };
 

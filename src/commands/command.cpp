@@ -428,34 +428,50 @@ int handleModify(std::string& outs) {
   return 0;
 }
 
+namespace {
+
+// annotate and denotate: `edit` changes the annotations of each selected
+// task, writing its notices to `out`, and returns the line an echoed
+// command shows once the change is stored; "" leaves the task alone.
+template <class Edit>
+int changeAnnotations(std::string& outs, const std::string& command, Edit edit) {
+  DatabaseLock lock;
+  Selection selection(context.sequence);
+  Permission permission;
+  applyBulkRule(permission, context.sequence.size());
+
+  const bool verbose = echo();
+  std::ostringstream out;
+
+  for (auto& task : selection.tasks) {
+    const Task before = task;
+    const std::string done = edit(task, out);
+    if (done.empty()) continue;
+    if (consented(permission, before, task, "Proceed with change?")) {
+      context.tdb.update(task);
+      if (verbose) out << done;
+    }
+  }
+
+  lock.commit();
+  outs = out.str();
+  context.hooks.trigger("post-" + command + "-command");
+  return 0;
+}
+
+}  // namespace
+
 int handleAnnotate(std::string& outs) {
   if (!context.hooks.trigger("pre-annotate-command")) return 0;
   if (!context.task.has("description"))
     throw std::string("Cannot apply a blank annotation.");
   if (context.sequence.empty()) throw std::string("ID needed to apply an annotation.");
 
-  DatabaseLock lock;
-  Selection selection(context.sequence);
-  Permission permission;
-  applyBulkRule(permission, context.sequence.size());
-
   const std::string text = context.task.get("description");
-  const bool verbose = echo();
-  std::ostringstream out;
-
-  for (auto& task : selection.tasks) {
-    const Task before = task;
+  return changeAnnotations(outs, "annotate", [&text](Task& task, std::ostream&) {
     task.addAnnotation(text);
-    if (consented(permission, before, task, "Proceed with change?")) {
-      context.tdb.update(task);
-      if (verbose) out << "Annotated " << task.id << " with '" << text << "'.\n";
-    }
-  }
-
-  lock.commit();
-  outs = out.str();
-  context.hooks.trigger("post-annotate-command");
-  return 0;
+    return "Annotated " + std::to_string(task.id) + " with '" + text + "'.\n";
+  });
 }
 
 namespace {
@@ -481,41 +497,25 @@ int handleDenotate(std::string& outs) {
     throw std::string("A task ID is needed to delete an annotation.");
   const bool sensitive = context.config.getBoolean("search.case.sensitive");
 
-  DatabaseLock lock;
-  Selection selection(context.sequence);
-  Permission permission;
-  applyBulkRule(permission, context.sequence.size());
-
   const std::string text = context.task.get("description");
-  const bool verbose = echo();
-  std::ostringstream out;
+  return changeAnnotations(
+      outs, "denotate", [&text, sensitive](Task& task, std::ostream& out) -> std::string {
+        std::vector<Att> annotations;
+        task.getAnnotations(annotations);
+        if (annotations.empty())
+          throw std::string("The specified task has no annotations that can be deleted.");
 
-  for (auto& task : selection.tasks) {
-    const Task before = task;
-    std::vector<Att> annotations;
-    task.getAnnotations(annotations);
-    if (annotations.empty())
-      throw std::string("The specified task has no annotations that can be deleted.");
+        auto found = findAnnotation(annotations, text, sensitive);
+        if (found == annotations.end()) {
+          out << "Did not find any matching annotation to be deleted for '" << text << "'.\n";
+          return "";
+        }
 
-    auto found = findAnnotation(annotations, text, sensitive);
-    if (found == annotations.end()) {
-      out << "Did not find any matching annotation to be deleted for '" << text << "'.\n";
-      continue;
-    }
-
-    const std::string removed = found->value();
-    annotations.erase(found);
-    task.setAnnotations(annotations);
-    if (consented(permission, before, task, "Proceed with change?")) {
-      context.tdb.update(task);
-      if (verbose) out << "Found annotation '" << removed << "' and deleted it.\n";
-    }
-  }
-
-  lock.commit();
-  outs = out.str();
-  context.hooks.trigger("post-denotate-command");
-  return 0;
+        const std::string removed = found->value();
+        annotations.erase(found);
+        task.setAnnotations(annotations);
+        return "Found annotation '" + removed + "' and deleted it.\n";
+      });
 }
 
 namespace {

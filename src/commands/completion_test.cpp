@@ -211,12 +211,13 @@ TEST_F(UrgencyTest, AnUnknownIdFailsAfterTheUnlock) {
 
 TEST_F(UrgencyTest, TheRecurrencePassRunsFirst) {
   ScopedTZ utc("UTC");
-  Date::setNow(1700000000 + 3600);
   storePending(taskLine(1, "rent", "due:\"1700000000\" mask:\"\" recur:\"monthly\"",
                         "recurring"));
   ids("2");
-  EXPECT_EQ(0, run(handleUrgency));
-  Date::setNow(0);
+  {
+    ScopedNow now(1700000000 + 3600);
+    EXPECT_EQ(0, run(handleUrgency));
+  }
   EXPECT_EQ(0u, output.find("task 2 urgency ")) << output;
   EXPECT_EQ(3u, stored().size());
 }

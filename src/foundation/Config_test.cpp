@@ -408,10 +408,11 @@ TEST(ConfigReports, DeprecatedColumns) {
 TEST(ConfigCreate, DefaultRcFile) {
   ScopedTempDir dir;
   ScopedTZ tz("UTC");
-  Date::setNow(1262304000 + 3 * 3600 + 4 * 60 + 5);  // 01/01/2010 03:04:05
   Config config;
-  config.createDefaultRC(dir.file("rc"), "/some/data");
-  Date::setNow(0);
+  {
+    ScopedNow now(1262304000 + 3 * 3600 + 4 * 60 + 5);  // 01/01/2010 03:04:05
+    config.createDefaultRC(dir.file("rc"), "/some/data");
+  }
 
   const std::string text = readTextFile(dir.file("rc"));
   const std::string header = "# [Created by plovik 1.9.3 1/1/2010 03:04:05]\n";

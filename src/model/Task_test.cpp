@@ -395,12 +395,8 @@ class TaskUrgency : public ::testing::Test {
   void SetUp() override {
     context.config.clear();
     context.config.setDefaults();
-    Date::setNow(kNow);
   }
-  void TearDown() override {
-    Date::setNow(0);
-    context.config.clear();
-  }
+  void TearDown() override { context.config.clear(); }
 
   static Task basic() {
     Task task;
@@ -417,6 +413,8 @@ class TaskUrgency : public ::testing::Test {
                           "project", "tags", "annotations"})
       context.config.set(std::string("urgency.") + t + ".coefficient", t == term ? "1" : "0");
   }
+
+  ScopedNow now{kNow};
 };
 
 TEST_F(TaskUrgency, PlainPendingTask) {

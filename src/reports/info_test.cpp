@@ -20,12 +20,7 @@ class InfoTest : public CommandTest {
     context.config.set("curses", "off");
     context.config.set("color", "off");
     context.config.set("defaultwidth", 80);
-    Date::setNow(kEntry + 3 * 86400);
     line("info");
-  }
-  void TearDown() override {
-    Date::setNow(0);
-    CommandTest::TearDown();
   }
 
   int run() { return CommandTest::run(handleInfo); }
@@ -64,6 +59,8 @@ class InfoTest : public CommandTest {
         return text.size() > column ? text.substr(column) : "";
     return "(no row)";
   }
+
+  ScopedNow now{kEntry + 3 * 86400};
 };
 
 TEST_F(InfoTest, OneTaskWithEverything) {

@@ -34,11 +34,9 @@ std::vector<int> ids(const std::vector<Task>& tasks) {
 
 class NextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Date::setNow(kNow);
-    context.config.set("next", "2");
-  }
-  void TearDown() override { Date::setNow(0); }
+  void SetUp() override { context.config.set("next", "2"); }
+
+  ScopedNow now{kNow};
 };
 
 TEST_F(NextTest, TakesByUrgencyClassWithinTheProjectLimit) {

@@ -20,14 +20,11 @@ std::string spec(const Color& c) { return std::string(c); }
 class ColorRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    Date::setNow(Date(3, 10, 2010, 12, 0, 0).toEpoch());
     context.config.clear();
     context.config.set("color", "on");
     context.config.set("due", 7);
     context.config.set("search.case.sensitive", "yes");
   }
-
-  void TearDown() override { Date::setNow(0); }
 
   // Only the given colour keys, and the precedence list.
   void build(const std::map<std::string, std::string>& colors, const std::string& precedence) {
@@ -55,6 +52,8 @@ class ColorRules : public ::testing::Test {
   }
 
   ScopedTZ tz{"America/New_York"};
+  // Noon on 10 March 2010 in that zone.
+  ScopedNow now{Date(3, 10, 2010, 12, 0, 0).toEpoch()};
 };
 
 const char* const kAllRules =

@@ -1,16 +1,20 @@
-// Every cell is entered in both indexes and lives in mCells, which allocates
-// cells in blocks: a report of ten thousand rows adds some seventy thousand.
 #include "Grid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <utility>
 
 Grid::Grid() = default;
 
 Grid::~Grid() {
-  for (std::vector<Cell*>* row : mRows) delete row;
-  for (std::vector<Cell*>* column : mColumns) delete column;
+  for (size_t block = 0; block < mBlocks.size(); ++block) {
+    const size_t made = block + 1 == mBlocks.size() ? mUsed : blockSize(block);
+    for (size_t i = 0; i < made; ++i)
+      reinterpret_cast<Cell*>(mBlocks[block][i].bytes)->~Cell();
+  }
 }
 
 void Grid::add(const unsigned int row, const unsigned int col, const bool value) {
@@ -48,70 +52,91 @@ void Grid::add(const unsigned int row, const unsigned int col, const std::string
   insertCell(row, col, value);
 }
 
-unsigned int Grid::width() const { return mColumns.size(); }
-
-unsigned int Grid::height() const { return mRows.size(); }
-
-Grid::Cell* Grid::byRow(const unsigned int row, const unsigned int col) const {
-  if (row < mRows.size() && mRows[row] && col < mRows[row]->size())
-    return (*mRows[row])[col];
-  return nullptr;
+void Grid::add(const unsigned int row, const unsigned int col, std::string&& value) {
+  expandGrid(row, col);
+  insertCell(row, col, std::move(value));
 }
-
-Grid::Cell* Grid::byColumn(const unsigned int row, const unsigned int col) const {
-  if (col < mColumns.size() && mColumns[col] && row < mColumns[col]->size())
-    return (*mColumns[col])[row];
-  return nullptr;
-}
-
-namespace {
-
-// Makes room for entry `at` in `index` and for `width` + 1 cells in the list
-// at that entry.
-void expandIndex(std::vector<std::vector<Grid::Cell*>*>& index, unsigned int at,
-                 unsigned int width, size_t expected) {
-  if (at >= index.size()) index.resize(at + 1, nullptr);
-  if (!index[at]) {
-    index[at] = new std::vector<Grid::Cell*>;
-    index[at]->reserve(expected);
-  }
-  std::vector<Grid::Cell*>& cells = *index[at];
-  // Tables fill row after row, so a column mostly grows by one entry.
-  if (width == cells.size())
-    cells.push_back(nullptr);
-  else if (width > cells.size())
-    cells.resize(width + 1, nullptr);
-}
-
-}  // namespace
 
 void Grid::expandGrid(const unsigned int row, const unsigned int col) {
-  // A new row will most likely get a cell in every column there is.
-  expandIndex(mRows, row, col, mColumns.size());
-  expandIndex(mColumns, col, row, 0);
+  if (col >= mStride) {
+    // Tables add their columns before their cells, so this happens while the
+    // first row fills, when there is little to move.
+    const unsigned int stride = std::max({col + 1, 2 * mStride, 8u});
+    std::vector<Cell*> index(static_cast<size_t>(mHeight) * stride, nullptr);
+    for (size_t r = 0; r < mHeight; ++r)
+      std::copy_n(mIndex.begin() + r * mStride, mWidth, index.begin() + r * stride);
+    mIndex.swap(index);
+    mStride = stride;
+  }
+  if (row >= mHeight) {
+    // The index grows ahead of the rows; what lies past the last row stays
+    // null until a row takes it.
+    mHeight = row + 1;
+    const size_t needed = static_cast<size_t>(mHeight) * mStride;
+    if (needed > mIndex.size()) mIndex.resize(std::max(needed, 2 * mIndex.size()), nullptr);
+  }
+  mWidth = std::max(mWidth, col + 1);
 }
 
 template <class Value>
-void Grid::insertCell(const unsigned int row, const unsigned int col, const Value& value) {
-  Cell*& slot = (*mRows[row])[col];
+void Grid::insertCell(const unsigned int row, const unsigned int col, Value&& value) {
+  Cell*& slot = mIndex[static_cast<size_t>(row) * mStride + col];
   if (slot) {
     // A cell set again is rebuilt in its place, so setting one cell over and
     // over takes no more room.
     slot->~Cell();
-    new (slot) Cell(value);
-  } else {
-    mCells.emplace_back(value);
-    slot = &mCells.back();
+    new (slot) Cell(std::forward<Value>(value));
+    return;
   }
-  (*mColumns[col])[row] = slot;
+  if (mBlocks.empty() || mUsed == blockSize(mBlocks.size() - 1)) {
+    std::unique_ptr<Slot[]> block(new Slot[blockSize(mBlocks.size())]);
+    mBlocks.push_back(std::move(block));
+    mUsed = 0;
+  }
+  slot = new (mBlocks.back()[mUsed].bytes) Cell(std::forward<Value>(value));
+  ++mUsed;
 }
 
 Grid::Cell::Cell(const bool value) : mType(CELL_BOOL), mBool(value) {}
 Grid::Cell::Cell(const char value) : mType(CELL_CHAR), mChar(value) {}
-Grid::Cell::Cell(const int value) : mType(CELL_INT), mInt(value) {}
-Grid::Cell::Cell(const float value) : mType(CELL_FLOAT), mFloat(value) {}
-Grid::Cell::Cell(const double value) : mType(CELL_DOUBLE), mDouble(value) {}
-Grid::Cell::Cell(const std::string& value) : mType(CELL_STRING), mString(value) {}
+Grid::Cell::Cell(const int value) : mInt(value), mType(CELL_INT) {}
+Grid::Cell::Cell(const float value) : mFloat(value), mType(CELL_FLOAT) {}
+Grid::Cell::Cell(const double value) : mDouble(value), mType(CELL_DOUBLE) {}
+Grid::Cell::Cell(const std::string& value)
+    : mString(value), mType(CELL_STRING), mWidth(measure(mString)) {}
+Grid::Cell::Cell(std::string&& value)
+    : mString(std::move(value)), mType(CELL_STRING), mWidth(measure(mString)) {}
+
+uint32_t Grid::Cell::measure(const std::string& text) {
+  const char* bytes = text.data();
+  const size_t size = text.size();
+  if (!std::memchr(bytes, '\n', size)) {
+    // One line: its bytes less the UTF-8 continuation bytes (10xxxxxx),
+    // eight at a time while they are plain ASCII.
+    size_t continuations = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (!(word & 0x8080808080808080ull)) continue;
+      for (size_t j = i; j < i + 8; ++j)
+        continuations += (static_cast<unsigned char>(bytes[j]) & 0xC0) == 0x80;
+    }
+    for (; i < size; ++i) continuations += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+    return static_cast<uint32_t>(size - continuations);
+  }
+  uint32_t widest = 0, count = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n') {
+      widest = std::max(widest, count);
+      count = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      ++count;
+    }
+  }
+  return std::max(widest, count) | kMultiLine;
+}
 
 Grid::Cell::operator bool() const {
   switch (mType) {
@@ -198,4 +223,3 @@ bool Grid::Cell::operator==(const Cell& rhs) const {
 
 bool Grid::Cell::operator!=(const Cell& rhs) const { return !(*this == rhs); }
 
-Grid::Cell::cellType Grid::Cell::type() const { return mType; }

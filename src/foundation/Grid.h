@@ -1,10 +1,16 @@
 // A sparse store of typed cells, indexed both by row and by column, behind
 // the table renderer.  A row or column that was skipped when a later one was
-// added has a null entry in its index; a cell that was never set is null.
+// added has null entries; a cell that was never set is null.
+//
+// Both indexes are views of one table of cell pointers, row after row, and
+// the cells live in blocks that the grid owns: a report of ten thousand rows
+// adds some seventy thousand cells, and a list and a heap object per row,
+// per column and per cell would cost more than the cells themselves.
 #ifndef PLOVIK_GRID_H
 #define PLOVIK_GRID_H
 
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +18,7 @@ class Grid {
  public:
   class Cell {
    public:
-    enum cellType {
+    enum cellType : unsigned char {
       CELL_BOOL = 0,
       CELL_CHAR = 1,
       CELL_INT = 2,
@@ -27,6 +33,7 @@ class Grid {
     Cell(const float value);
     Cell(const double value);
     Cell(const std::string& value);
+    Cell(std::string&& value);
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
 
@@ -42,19 +49,30 @@ class Grid {
     bool operator==(const Cell& rhs) const;
     bool operator!=(const Cell& rhs) const;
 
-    cellType type() const;
+    cellType type() const { return mType; }
 
     // The text of a CELL_STRING cell, without a copy.
     const std::string& text() const { return mString; }
+    // The columns that the text of a CELL_STRING cell takes on screen: the
+    // UTF-8 characters of its widest line, measured once when it is made.
+    int width() const { return static_cast<int>(mWidth & ~kMultiLine); }
+    // True when that text holds a line feed.
+    bool multiLine() const { return (mWidth & kMultiLine) != 0; }
 
    private:
+    static constexpr uint32_t kMultiLine = 0x80000000u;
+    static uint32_t measure(const std::string& text);
+
+    // The largest members first, so that the width fits in what would be
+    // padding.
+    std::string mString;
+    double mDouble = 0;
+    int mInt = 0;
+    float mFloat = 0;
     cellType mType;
     bool mBool = false;
     char mChar = 0;
-    int mInt = 0;
-    float mFloat = 0;
-    double mDouble = 0;
-    std::string mString;
+    uint32_t mWidth = 0;
   };
 
   Grid();
@@ -69,24 +87,53 @@ class Grid {
   void add(const unsigned int row, const unsigned int col, const double value);
   void add(const unsigned int row, const unsigned int col, const char* value);
   void add(const unsigned int row, const unsigned int col, const std::string& value);
+  // Takes the text over instead of copying it.
+  void add(const unsigned int row, const unsigned int col, std::string&& value);
 
-  unsigned int width() const;
-  unsigned int height() const;
+  unsigned int width() const { return mWidth; }
+  unsigned int height() const { return mHeight; }
 
   // The cell at (row, col), or null when the row, column or cell does not
   // exist.
-  Cell* byRow(const unsigned int row, const unsigned int col) const;
-  Cell* byColumn(const unsigned int row, const unsigned int col) const;
+  Cell* byRow(const unsigned int row, const unsigned int col) const {
+    return row < mHeight && col < mWidth ? mIndex[static_cast<size_t>(row) * mStride + col]
+                                         : nullptr;
+  }
+  Cell* byColumn(const unsigned int row, const unsigned int col) const { return byRow(row, col); }
+
+  // Hints that a row will soon be read: its index, then, once that is at
+  // hand, its cells.  A render reads rows in sorted order, all over the
+  // grid, and would otherwise wait for memory at every cell.
+  void prefetchIndex(const unsigned int row) const {
+    if (row < mHeight) __builtin_prefetch(&mIndex[static_cast<size_t>(row) * mStride]);
+  }
+  void prefetchCells(const unsigned int row) const {
+    if (row >= mHeight) return;
+    for (unsigned int col = 0; col < mWidth; ++col)
+      if (const Cell* cell = mIndex[static_cast<size_t>(row) * mStride + col])
+        __builtin_prefetch(cell);
+  }
 
  private:
   void expandGrid(const unsigned int row, const unsigned int col);
   template <class Value>
-  void insertCell(const unsigned int row, const unsigned int col, const Value& value);
+  void insertCell(const unsigned int row, const unsigned int col, Value&& value);
 
-  // The cells themselves; a deque never moves what it holds.
-  std::deque<Cell> mCells;
-  std::vector<std::vector<Cell*>*> mRows;
-  std::vector<std::vector<Cell*>*> mColumns;
+  // Room for one cell; blocks of them never move.  Blocks double from a
+  // few cells, so a small table takes little room.
+  struct alignas(Cell) Slot {
+    unsigned char bytes[sizeof(Cell)];
+  };
+  static size_t blockSize(size_t block) { return block < 6 ? size_t{16} << block : 1024; }
+  std::vector<std::unique_ptr<Slot[]>> mBlocks;
+  size_t mUsed = 0;  // cells made in the last block
+
+  // The cell of (row, col) at row * mStride + col; mStride grows ahead of
+  // the width, so that adding columns seldom moves the rows.
+  std::vector<Cell*> mIndex;
+  unsigned int mWidth = 0;
+  unsigned int mHeight = 0;
+  unsigned int mStride = 0;
 };
 
 #endif

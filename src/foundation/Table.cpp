@@ -7,11 +7,13 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "Context.h"
 #include "Date.h"
@@ -40,16 +42,6 @@ int visibleCharacters(const std::string& text) {
   return count;
 }
 
-// The display width of a cell text: its longest line.
-int textWidth(const std::string& text) {
-  if (text.find('\n') == std::string::npos) return characters(text);
-  std::vector<std::string> lines;
-  split(lines, text, '\n');
-  int widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, characters(line));
-  return widest;
-}
-
 // Drops the trailing blanks of `line`, then appends it and a line feed.
 void appendLine(std::string& output, const std::string& line) {
   std::string::size_type end = line.find_last_not_of(' ');
@@ -57,14 +49,83 @@ void appendLine(std::string& output, const std::string& line) {
   output += '\n';
 }
 
-// Drops the trailing blanks of the line that begins at `start`, the end of
-// `output`, then ends it with a line feed.
-void trimLine(std::string& output, std::string::size_type start) {
-  std::string::size_type end = output.size();
-  while (end > start && output[end - 1] == ' ') --end;
-  output.resize(end);
-  output += '\n';
-}
+// The rendered text, written through a pointer into a string that grows
+// ahead of it: a report writes some hundred thousand pieces, and one append
+// call per piece would cost more than the bytes themselves.  Blanks are
+// held back until something follows them, so the blanks that end a line
+// are never written at all.
+class Output {
+ public:
+  explicit Output(std::string& text) : mText(text), mSize(text.size()) {}
+  ~Output() { mText.resize(mSize); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Room for `bytes` more, which the writers below take without checking.
+  void reserve(size_t bytes) {
+    if (mSize + bytes > mText.size())
+      mText.resize(std::max(2 * mText.size(), mSize + bytes + 4096));
+    mAt = &mText[0] + mSize;
+  }
+  void blanks(size_t count) { mBlanks += count; }
+  void put(const char* text, size_t bytes) {
+    flush();
+    std::memcpy(mAt, text, bytes);
+    mAt += bytes;
+  }
+  void put(const std::string& text) { put(text.data(), text.size()); }
+  // The line begins here.
+  void startLine() { mLine = mAt; }
+  // Drops the trailing blanks of the line, then ends it with a line feed.
+  void endLine() {
+    mBlanks = 0;
+    while (mAt > mLine && mAt[-1] == ' ') --mAt;
+    *mAt++ = '\n';
+    mSize = mAt - &mText[0];
+  }
+
+ private:
+  void flush() {
+    if (mBlanks) {
+      std::memset(mAt, ' ', mBlanks);
+      mAt += mBlanks;
+      mBlanks = 0;
+    }
+  }
+
+  std::string& mText;
+  size_t mSize;
+  char* mAt = nullptr;
+  char* mLine = nullptr;
+  size_t mBlanks = 0;
+};
+
+// The escape sequences that Color::colorize puts around a text, split once
+// per colour so that each cell line is wrapped without building the pair
+// again.
+struct Escapes {
+  std::string before;
+  std::string after;
+};
+
+class EscapeCache {
+ public:
+  const Escapes& of(const Color& color) {
+    const unsigned int key = static_cast<unsigned int>(static_cast<int>(color));
+    auto found = mKnown.find(key);
+    if (found != mKnown.end()) return found->second;
+    // No escape sequence holds a NUL: it marks where the text goes.
+    const std::string marked = color.colorize(std::string(1, '\0'));
+    const std::string::size_type at = marked.find('\0');
+    Escapes& escapes = mKnown[key];
+    escapes.before = marked.substr(0, at);
+    escapes.after = marked.substr(at + 1);
+    return escapes;
+  }
+
+ private:
+  std::unordered_map<unsigned int, Escapes> mKnown;
+};
 
 }  // namespace
 
@@ -89,24 +150,31 @@ int Table::addColumn(const std::string& label) {
 
 int Table::addRow() { return mRows++; }
 
-void Table::grow(const int col, const std::string& text) {
-  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], textWidth(text));
+template <class Text>
+void Table::storeText(const int row, const int col, Text&& text) {
+  mData.add(row, col, std::forward<Text>(text));
+  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], mData.byRow(row, col)->width());
 }
 
 void Table::addCell(const int row, const int col, const std::string& data) {
   assert(row >= 0 && col >= 0 && col < columnCount());
   if (row < 0 || col < 0 || col >= columnCount()) return;
 
-  auto marked = mCommify.find(col);
-  if (marked != mCommify.end() && marked->second) {
-    // Measured as shown: 1234567 takes nine columns, not seven.
-    std::string shown = commify(data);
-    grow(col, shown);
-    mData.add(row, col, shown);
-  } else {
-    grow(col, data);
-    mData.add(row, col, data);
-  }
+  // Measured as shown: 1234567 takes nine columns, not seven.
+  if (static_cast<size_t>(col) < mCommify.size() && mCommify[col])
+    storeText(row, col, commify(data));
+  else
+    storeText(row, col, data);
+}
+
+void Table::addCell(const int row, const int col, std::string&& data) {
+  assert(row >= 0 && col >= 0 && col < columnCount());
+  if (row < 0 || col < 0 || col >= columnCount()) return;
+
+  if (static_cast<size_t>(col) < mCommify.size() && mCommify[col])
+    storeText(row, col, commify(data));
+  else
+    storeText(row, col, std::move(data));
 }
 
 void Table::addCell(const int row, const int col, const char data) {
@@ -133,7 +201,7 @@ void Table::addCell(const int row, const int col, const double data) {
   int length = std::snprintf(nullptr, 0, "%.6f", data);
   std::string value(length, '\0');
   std::snprintf(&value[0], length + 1, "%.6f", data);
-  addCell(row, col, value);
+  addCell(row, col, std::move(value));
 }
 
 void Table::setTableWidth(int width) { mTableWidth = width > 0 ? width : 0; }
@@ -164,7 +232,11 @@ void Table::setColumnPadding(int col, int padding) {
 
 void Table::setColumnJustification(int col, just j) { mJustification[col] = j; }
 
-void Table::setColumnCommify(int col) { mCommify[col] = true; }
+void Table::setColumnCommify(int col) {
+  if (col < 0) return;
+  if (static_cast<size_t>(col) >= mCommify.size()) mCommify.resize(col + 1, false);
+  mCommify[col] = true;
+}
 
 void Table::setColumnUnderline(int col) {
   if (col < 0 || col >= columnCount()) return;
@@ -296,72 +368,6 @@ std::string Table::formatHeaderDashedUnderline(const int col, const int width,
   std::string dashes = mUnderline[col].colorize(pad + std::string(width, '-') + pad);
   if (col < columnCount() - 1) dashes += std::string(mIntraPadding, ' ');
   return dashes;
-}
-
-void Table::formatCell(const int index, const int row, const int col, const int width,
-                       const int padding, CellLines& cell) const {
-  cell.color = getColor(index, row, col);
-  cell.justification = getJustification(row, col);
-  cell.width = width;
-  cell.padding = padding;
-  cell.gap = col < columnCount() - 1 ? mIntraPadding : 0;
-  cell.wrapped.clear();
-  cell.single = nullptr;
-  cell.count = 0;
-
-  const Grid::Cell* data = mData.byRow(row, col);
-  if (!data) return;
-
-  const std::string* text = &data->text();
-  if (data->type() != Grid::Cell::CELL_STRING) {
-    cell.converted = static_cast<std::string>(*data);
-    text = &cell.converted;
-  }
-  if (text->empty()) return;
-
-  // Most cells fit on one line: they are shown as they are, without the
-  // copies that wrapping makes.
-  if (text->find('\n') == std::string::npos) {
-    const int shown = characters(*text);
-    if (shown <= std::max(width, 1)) {
-      cell.single = text;
-      cell.singleWidth = shown;
-      cell.count = 1;
-      return;
-    }
-  }
-  wrapText(cell.wrapped, *text, width);
-  cell.count = cell.wrapped.size();
-}
-
-void Table::appendCellLine(std::string& output, const CellLines& cell, size_t i) {
-  const size_t start = output.size();
-  if (i < cell.count) {
-    const std::string& chunk = cell.single ? *cell.single : cell.wrapped[i];
-    const int shown = cell.single ? cell.singleWidth : characters(chunk);
-    const int n = std::max(cell.width - shown, 0);
-    output.append(cell.padding, ' ');
-    if (cell.justification == right) {
-      output.append(n, ' ');
-      output += chunk;
-    } else if (cell.justification == center) {
-      output.append(n / 2, ' ');
-      output += chunk;
-      output.append(n - n / 2, ' ');
-    } else {
-      output += chunk;
-      output.append(n, ' ');
-    }
-    output.append(cell.padding + cell.gap, ' ');
-  } else {
-    output.append(2 * cell.padding + cell.width + cell.gap, ' ');
-  }
-
-  if (cell.color.nontrivial()) {
-    const std::string piece = output.substr(start);
-    output.resize(start);
-    output += cell.color.colorize(piece);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -506,7 +512,8 @@ bool rankRows(SortKey& key, DateFormat dateFormat) {
       place[row] = emptyPlace(o);
       continue;
     }
-    auto found = index.emplace(*c.text, distinct.size());
+    // try_emplace makes no node for a text already known.
+    auto found = index.try_emplace(*c.text, distinct.size());
     if (found.second) distinct.push_back({c.text, 0, 0});
     of[row] = found.first->second;
   }
@@ -674,13 +681,42 @@ bool sort_compare(int left, int right) {
   return false;
 }
 
+namespace {
+
+// Sorts `order` by the keys' ranks, most significant key first, equal rows
+// in their order: one stable counting sort per key, least significant first.
+// Ranks are small numbers (below five times the row count), so this is
+// linear where a comparison sort would make some 140,000 comparisons of
+// ten thousand rows.
+void sortByRanks(std::vector<int>& order, const std::vector<SortKey>& sortKeys) {
+  std::vector<int> sorted(order.size());
+  std::vector<size_t> counts;
+  for (auto key = sortKeys.rbegin(); key != sortKeys.rend(); ++key) {
+    const std::vector<long long>& rank = key->rank;
+    long long highest = 0;
+    for (long long r : rank) highest = std::max(highest, r);
+    counts.assign(static_cast<size_t>(highest) + 2, 0);
+    for (int row : order) ++counts[rank[row] + 1];
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    for (int row : order) sorted[counts[rank[row]]++] = row;
+    order.swap(sorted);
+  }
+}
+
+}  // namespace
+
 std::string Table::render(int maxrows, int maxlines) {
+  std::string output;
+  render(output, maxrows, maxlines);
+  return output;
+}
+
+void Table::render(std::string& output, int maxrows, int maxlines) {
   Timer timer("Table::render");
 
   calculateColumnWidths();
   const int columns = columnCount();
 
-  std::string output;
   std::string line;
   for (int col = 0; col < columns; ++col)
     line += formatHeader(col, mCalculatedWidth[col], mColumnPadding[col]);
@@ -721,39 +757,189 @@ std::string Table::render(int maxrows, int maxlines) {
 
     DueFormat due;
     SortScope scope(this, &sortKeys, &due);
+    bool ranked = true;
     for (SortKey& key : sortKeys)
-      rankRows(key, [&](Table::order o) -> const std::string& {
+      ranked = rankRows(key, [&](Table::order o) -> const std::string& {
         if (o != ascendingDueDate && o != descendingDueDate) return mDateFormat;
         return dueDateFormat(mReportName, due);
-      });
-    std::stable_sort(order.begin(), order.end(), sort_compare);
+      }) && ranked;
+    if (ranked)
+      sortByRanks(order, sortKeys);
+    else
+      std::stable_sort(order.begin(), order.end(), sort_compare);
   }
 
   int shown = mRows;
   if (maxrows != 0 && maxrows < shown) shown = std::max(maxrows, 0);
 
   Timer composeTimer("Table::render/compose");
-  std::vector<CellLines> cells(columns);
+  composeRows(output, order, shown, maxlines, lines);
+}
+
+namespace {
+
+// One column's share of the row being composed: the cell's lines and how
+// each is laid out.
+struct ShownCell {
+  size_t count = 0;                  // lines; 0 for a missing or empty cell
+  const char* single = nullptr;      // the text of a cell that fits on one line
+  size_t singleBytes = 0;
+  int singleWidth = 0;
+  const Escapes* escapes = nullptr;  // null: no colour
+  // The lines of any other cell, one after the other in `lines`: line i
+  // starts at starts[i] and takes widths[i] characters.
+  std::string lines;
+  std::vector<size_t> starts;
+  std::vector<int> widths;
+  std::string converted;             // the text of a cell that is no text cell
+  std::string rest, line;            // wrapping's working texts
+};
+
+// The lines of `text` wrapped to `width`, as wrapText would give them, but
+// laid end to end in the cell's own buffers, which the next row reuses.
+void wrapInto(ShownCell& cell, const std::string& text, int width) {
+  std::string& rest = cell.rest;
+  std::string& line = cell.line;
+  cell.lines.clear();
+  cell.starts.clear();
+  cell.widths.clear();
+  rest = text;
+  while (!rest.empty()) {
+    extractLine(rest, line, width);
+    cell.starts.push_back(cell.lines.size());
+    cell.widths.push_back(characters(line));
+    cell.lines += line;
+  }
+  cell.starts.push_back(cell.lines.size());
+  cell.count = cell.widths.size();
+}
+
+}  // namespace
+
+void Table::composeRows(std::string& text, const std::vector<int>& order, int shown,
+                        int maxlines, int lines) const {
+  const int columns = columnCount();
+  std::vector<ShownCell> cells(columns);
+  std::vector<int> gap(columns), width(columns), padding(columns);
+  std::vector<just> justification(columns);
+  size_t lineBytes = 1;
+  for (int col = 0; col < columns; ++col) {
+    gap[col] = col < columns - 1 ? mIntraPadding : 0;
+    width[col] = mCalculatedWidth[col];
+    padding[col] = mColumnPadding[col];
+    justification[col] = getJustification(0, col);
+    lineBytes += 2 * padding[col] + width[col] + gap[col];
+  }
+
+  const bool colored = alternate.nontrivial() || !mRowColor.empty() || !mCellColor.empty();
+  EscapeCache escapes;
+
+  Output output(text);
+  output.reserve(static_cast<size_t>(shown) * lineBytes + lineBytes);
+
+  constexpr int kAhead = 8;
+  for (int k = 0; k < kAhead && k < shown; ++k) mData.prefetchIndex(order[k]);
   for (int k = 0; k < shown; ++k) {
     const int row = order[k];
-    size_t height = 0;
-    for (int col = 0; col < columns; ++col) {
-      formatCell(k, row, col, mCalculatedWidth[col], mColumnPadding[col], cells[col]);
-      height = std::max(height, cells[col].count);
+    if (k + kAhead < shown) mData.prefetchIndex(order[k + kAhead]);
+    if (k + kAhead / 2 < shown) mData.prefetchCells(order[k + kAhead / 2]);
+
+    const Escapes* rowEscapes = nullptr;
+    if (colored && mCellColor.empty()) {
+      const Color c = getColor(k, row, 0);
+      if (c.nontrivial()) rowEscapes = &escapes.of(c);
     }
 
+    // The row's lines, and the most bytes that they can take.
+    size_t height = 0;
+    size_t textBytes = 0;
+    size_t escapeBytes = 0;
+    for (int col = 0; col < columns; ++col) {
+      ShownCell& cell = cells[col];
+      cell.count = 0;
+      cell.single = nullptr;
+      cell.escapes = rowEscapes;
+      if (colored && !mCellColor.empty()) {
+        const Color c = getColor(k, row, col);
+        cell.escapes = c.nontrivial() ? &escapes.of(c) : nullptr;
+      }
+      if (cell.escapes) escapeBytes += cell.escapes->before.size() + cell.escapes->after.size();
+
+      const Grid::Cell* data = mData.byRow(row, col);
+      if (!data) continue;
+      const std::string* content = &data->text();
+      bool multiLine = data->multiLine();
+      int measured = data->width();
+      if (data->type() != Grid::Cell::CELL_STRING) {
+        cell.converted = static_cast<std::string>(*data);
+        content = &cell.converted;
+        multiLine = cell.converted.find('\n') != std::string::npos;
+        measured = characters(cell.converted);
+      }
+      if (content->empty()) continue;
+
+      // Most cells fit on one line: they are shown from their own text.
+      if (!multiLine && measured <= std::max(width[col], 1)) {
+        cell.single = content->data();
+        cell.singleBytes = content->size();
+        cell.singleWidth = measured;
+        cell.count = 1;
+        textBytes += cell.singleBytes;
+      } else {
+        wrapInto(cell, *content, width[col]);
+        textBytes += cell.lines.size();
+      }
+      height = std::max(height, cell.count);
+    }
+    output.reserve(height * (lineBytes + escapeBytes) + textBytes + 1);
+
     for (size_t i = 0; i < height; ++i) {
-      const size_t start = output.size();
-      for (int col = 0; col < columns; ++col) appendCellLine(output, cells[col], i);
-      trimLine(output, start);
+      output.startLine();
+      for (int col = 0; col < columns; ++col) {
+        const ShownCell& cell = cells[col];
+        const Escapes* colour = cell.escapes;
+        if (colour) output.put(colour->before);
+        if (i < cell.count) {
+          const char* chunk = cell.single;
+          size_t bytes = cell.singleBytes;
+          int chars = cell.singleWidth;
+          if (!chunk) {
+            chunk = cell.lines.data() + cell.starts[i];
+            bytes = cell.starts[i + 1] - cell.starts[i];
+            chars = cell.widths[i];
+          }
+          // The line's blanks, justified; a line wider than the column has
+          // none.
+          const int n = std::max(width[col] - chars, 0);
+          output.blanks(padding[col]);
+          if (justification[col] == right) {
+            output.blanks(n);
+            output.put(chunk, bytes);
+          } else if (justification[col] == center) {
+            output.blanks(n / 2);
+            output.put(chunk, bytes);
+            output.blanks(n - n / 2);
+          } else {
+            output.put(chunk, bytes);
+            output.blanks(n);
+          }
+          output.blanks(padding[col] + gap[col]);
+        } else {
+          // The filler of a missing line.
+          output.blanks(2 * padding[col] + width[col] + gap[col]);
+        }
+        if (colour) output.put(colour->after);
+      }
+      output.endLine();
 
       ++lines;
-      if (maxlines != 0 && lines >= maxlines) return output;
+      if (maxlines != 0 && lines >= maxlines) return;
     }
 
     // A row of empty cells still takes its place, but no line of the limit.
-    if (height == 0) output += '\n';
+    if (height == 0) {
+      output.startLine();
+      output.endLine();
+    }
   }
-
-  return output;
 }

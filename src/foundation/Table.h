@@ -9,6 +9,7 @@
 #ifndef PLOVIK_TABLE_H
 #define PLOVIK_TABLE_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ class Table {
 
   // A text cell, through commify() when the column is marked for it.
   void addCell(const int row, const int col, const std::string& data);
+  // The same, taking the text over instead of copying it.
+  void addCell(const int row, const int col, std::string&& data);
   void addCell(const int row, const int col, const char data);
   void addCell(const int row, const int col, const int data);       // "%d"
   void addCell(const int row, const int col, const float data);     // "%.2f"
@@ -94,6 +97,8 @@ class Table {
   // order; `maxlines` not 0 stops once that many lines, the header lines
   // included, are written (the first data line is always shown).
   std::string render(int maxrows = 0, int maxlines = 0);
+  // The same, appended to `output`.
+  void render(std::string& output, int maxrows, int maxlines);
 
   // The cell's text, or "".
   std::string getCell(const int row, const int col) const;
@@ -109,25 +114,11 @@ class Table {
   Color getColor(const int index, const int row, const int col) const;
   std::string formatHeader(const int col, const int width, const int padding) const;
   std::string formatHeaderDashedUnderline(const int col, const int width, const int padding) const;
-  // The lines of one cell of one shown row, with what it takes to lay them
-  // out: a cell that fits on one line is shown from its own text.
-  struct CellLines {
-    Color color;
-    just justification = left;
-    int width = 0;
-    int padding = 0;
-    int gap = 0;
-    size_t count = 0;
-    const std::string* single = nullptr;
-    int singleWidth = 0;
-    std::vector<std::string> wrapped;
-    std::string converted;
-  };
-  void formatCell(const int index, const int row, const int col, const int width,
-                  const int padding, CellLines& cell) const;
-  // Appends line `i` of the cell, or its blank when the cell has fewer lines.
-  static void appendCellLine(std::string& output, const CellLines& cell, size_t i);
-  void grow(const int col, const std::string& text);
+  // Stores a text cell and widens its column to the cell's width.
+  template <class Text>
+  void storeText(const int row, const int col, Text&& text);
+  void composeRows(std::string& output, const std::vector<int>& order, int shown,
+                   int maxlines, int lines) const;
 
   std::vector<std::string> mColumns;
   int mRows;
@@ -146,7 +137,7 @@ class Table {
   std::vector<int> mMaxDataWidth;
   std::vector<int> mCalculatedWidth;
   std::map<int, just> mJustification;
-  std::map<int, bool> mCommify;
+  std::vector<bool> mCommify;
   Grid mData;
 
   std::vector<int> mSortColumns;

@@ -5,7 +5,11 @@
 #include "customTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "Color.h"
 #include "Context.h"
@@ -99,34 +103,191 @@ bool colorOn() {
   return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
 }
 
-// The value of an attribute without a copy; "" when absent.
-const std::string& valueOf(const Task& task, const std::string& name) {
-  static const std::string none;
-  auto it = task.find(name);
-  return it == task.end() ? none : it->second.value();
+// The attributes that the columns read.
+enum Slot { kUuid, kProject, kPriority, kEntry, kStart, kEnd, kWait, kDue, kRecur,
+            kDescription, kTags, kSlots };
+
+// One task's values, found in one walk over its attributes rather than one
+// lookup per column; a null value is an attribute the task does not have.
+struct RowValues {
+  const std::string* value[kSlots];
+  Task::const_iterator firstNote;  // the annotations, in name order
+  Task::const_iterator endNote;
+
+  const std::string& operator[](Slot slot) const {
+    static const std::string none;
+    return value[slot] ? *value[slot] : none;
+  }
+};
+
+template <size_t N>
+bool named(const std::string& name, const char (&word)[N]) {
+  return std::char_traits<char>::compare(name.data(), word, N - 1) == 0;
 }
 
-// The attribute a column shows or measures, if any.
-const char* attributeOf(Kind kind) {
+int slotOf(const std::string& name) {
+  switch (name.size()) {
+    case 3:
+      if (named(name, "due")) return kDue;
+      if (named(name, "end")) return kEnd;
+      break;
+    case 4:
+      if (named(name, "uuid")) return kUuid;
+      if (named(name, "wait")) return kWait;
+      if (named(name, "tags")) return kTags;
+      break;
+    case 5:
+      if (named(name, "entry")) return kEntry;
+      if (named(name, "start")) return kStart;
+      if (named(name, "recur")) return kRecur;
+      break;
+    case 7:
+      if (named(name, "project")) return kProject;
+      break;
+    case 8:
+      if (named(name, "priority")) return kPriority;
+      break;
+    case 11:
+      if (named(name, "description")) return kDescription;
+      break;
+  }
+  return -1;
+}
+
+void readValues(const Task& task, RowValues& row) {
+  static const std::string kAnnotation = "annotation_";
+  std::fill(std::begin(row.value), std::end(row.value), nullptr);
+  row.firstNote = row.endNote = task.end();
+  bool inNotes = false;
+  for (auto it = task.begin(); it != task.end(); ++it) {
+    const std::string& name = it->first;
+    // The annotations stand together in name order.
+    if (name.size() >= kAnnotation.size() && name[0] == 'a' && named(name, "annotation_")) {
+      if (!inNotes) row.firstNote = it;
+      inNotes = true;
+      row.endNote = std::next(it);
+      continue;
+    }
+    const int slot = slotOf(name);
+    if (slot >= 0) row.value[slot] = &it->second.value();
+  }
+}
+
+// The texts of stored times written with one format.  A column of due dates
+// holds few distinct days among many rows, so each distinct stored value is
+// written once; a column whose values hardly repeat (entry times to the
+// second) soon stops remembering them.
+class DateTexts {
+ public:
+  void setFormat(const std::string& format) { mFormat = format; }
+
+  const std::string& of(const std::string& stored) {
+    if (mRemember) {
+      auto known = mKnown.find(stored);
+      if (known != mKnown.end()) {
+        ++mHits;
+        return known->second;
+      }
+    }
+    ++mMisses;
+    std::string text = Date(storedEpoch(stored)).toString(mFormat);
+    if (mRemember && mMisses > 64 && mMisses > 4 * mHits) {
+      mRemember = false;
+      mKnown.clear();
+    }
+    if (!mRemember) {
+      mLast = std::move(text);
+      return mLast;
+    }
+    // The key is the task's own value, which outlives the table's build.
+    return mKnown.emplace(stored, std::move(text)).first->second;
+  }
+
+ private:
+  std::string mFormat;
+  bool mRemember = true;
+  size_t mHits = 0;
+  size_t mMisses = 0;
+  std::unordered_map<std::string_view, std::string> mKnown;
+  std::string mLast;
+};
+
+// The slot a column shows or measures.
+Slot slotOfKind(Kind kind) {
   switch (kind) {
-    case Kind::uuid: return "uuid";
-    case Kind::project: return "project";
+    case Kind::uuid: return kUuid;
+    case Kind::project: return kProject;
     case Kind::priority:
-    case Kind::priorityLong: return "priority";
+    case Kind::priorityLong: return kPriority;
     case Kind::entry:
     case Kind::age:
-    case Kind::ageCompact: return "entry";
+    case Kind::ageCompact: return kEntry;
     case Kind::start:
-    case Kind::active: return "start";
-    case Kind::end: return "end";
-    case Kind::wait: return "wait";
+    case Kind::active: return kStart;
+    case Kind::end: return kEnd;
+    case Kind::wait: return kWait;
     case Kind::due:
     case Kind::countdown:
-    case Kind::countdownCompact: return "due";
+    case Kind::countdownCompact: return kDue;
     case Kind::recur:
-    case Kind::recurrenceIndicator: return "recur";
-    case Kind::descriptionOnly: return "description";
-    default: return "";
+    case Kind::recurrenceIndicator: return kRecur;
+    case Kind::tags:
+    case Kind::tagIndicator: return kTags;
+    default: return kDescription;
+  }
+}
+
+bool isSpan(Kind kind) {
+  return kind == Kind::countdown || kind == Kind::countdownCompact || kind == Kind::age ||
+         kind == Kind::ageCompact;
+}
+
+// The texts of many spans, through Duration's long or compact form.  Both
+// forms are step functions of the signed span: one text stands for one run
+// of spans, and a longer span never goes back to a text of shorter ones.  So
+// where two spans of one sign share a text, every span between them has it
+// too, and the texts of a sorted column are found by halving the runs
+// between the spans already written: a few hundred writes where ten
+// thousand spans hold a few dozen texts, instead of one write per span.
+void spanTexts(const std::vector<time_t>& spans, bool compact, std::vector<std::string>& texts) {
+  const size_t count = spans.size();
+  std::vector<time_t> distinct(spans);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+
+  std::vector<std::string> pool;
+  std::vector<int> text(distinct.size(), -1);  // the entry of `pool` for each distinct span
+  auto write = [&](size_t i) {
+    const Duration span(distinct[i]);
+    pool.push_back(compact ? span.formatCompact() : span.format());
+    text[i] = static_cast<int>(pool.size()) - 1;
+  };
+  auto sign = [](time_t span) { return span < 0 ? -1 : span > 0 ? 1 : 0; };
+
+  if (!distinct.empty()) {
+    write(0);
+    if (distinct.size() > 1) write(distinct.size() - 1);
+    // The runs still to fill, each between two spans already written.
+    std::vector<std::pair<size_t, size_t>> runs;
+    if (distinct.size() > 2) runs.emplace_back(0, distinct.size() - 1);
+    while (!runs.empty()) {
+      const auto [lo, hi] = runs.back();
+      runs.pop_back();
+      if (pool[text[lo]] == pool[text[hi]] && sign(distinct[lo]) == sign(distinct[hi])) {
+        for (size_t i = lo + 1; i < hi; ++i) text[i] = text[lo];
+        continue;
+      }
+      const size_t mid = lo + (hi - lo) / 2;
+      write(mid);
+      if (mid - lo > 1) runs.emplace_back(lo, mid);
+      if (hi - mid > 1) runs.emplace_back(mid, hi);
+    }
+  }
+
+  texts.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = std::lower_bound(distinct.begin(), distinct.end(), spans[i]) - distinct.begin();
+    texts[i] = pool[text[at]];
   }
 }
 
@@ -135,19 +296,21 @@ const char* attributeOf(Kind kind) {
 class CellMaker {
  public:
   CellMaker(const ColumnSpec& spec, const std::string& report)
-      : mKind(spec.kind), mAttribute(attributeOf(spec.kind)), mDescription(report) {
+      : mKind(spec.kind), mSlot(slotOfKind(spec.kind)), mDescription(report) {
     switch (mKind) {
       case Kind::entry:
       case Kind::start:
       case Kind::end:
       case Kind::wait:
-        mFormat = context.config.get("dateformat");
+        mDates.setFormat(context.config.get("dateformat"));
         break;
-      case Kind::due:
-        mFormat = context.config.get("report." + report + ".dateformat");
-        if (mFormat.empty()) mFormat = context.config.get("dateformat.report");
-        if (mFormat.empty()) mFormat = context.config.get("dateformat");
+      case Kind::due: {
+        std::string format = context.config.get("report." + report + ".dateformat");
+        if (format.empty()) format = context.config.get("dateformat.report");
+        if (format.empty()) format = context.config.get("dateformat");
+        mDates.setFormat(format);
         break;
+      }
       case Kind::countdown:
       case Kind::countdownCompact:
       case Kind::age:
@@ -168,11 +331,28 @@ class CellMaker {
     }
   }
 
-  bool cell(const Task& task, std::string& text) {
-    const std::string& value = valueOf(task, mAttribute);
+  // A span column's cells are written after all rows are read (spanTexts).
+  bool spans() const { return isSpan(mKind); }
+  bool compact() const { return mKind == Kind::countdownCompact || mKind == Kind::ageCompact; }
+
+  // The span of a span column, or false for a task without one.
+  bool span(const RowValues& row, time_t& span) const {
+    const std::string& value = row[mSlot];
+    if (value.empty()) return false;
+    span = mNow - storedEpoch(value);
+    return true;
+  }
+
+  bool cell(const Task& task, const RowValues& row, std::string& text) {
+    const std::string& value = row[mSlot];
     switch (mKind) {
       case Kind::id:
-        text = task.id ? std::to_string(task.id) : "-";
+        if (task.id) {
+          char digits[16];
+          text.assign(digits, std::to_chars(digits, digits + sizeof digits, task.id).ptr);
+        } else {
+          text = "-";
+        }
         return true;
       case Kind::uuid:
       case Kind::project:
@@ -188,36 +368,35 @@ class CellMaker {
       case Kind::end:
       case Kind::wait:
         if (value.empty()) return false;
-        text = Date(storedEpoch(value)).toString(mFormat);
+        text = mDates.of(value);
         return true;
       case Kind::due:
-        text = getDueDate(task, mFormat);
+        // getDueDate, each distinct day written once.
+        if (value.empty())
+          text.clear();
+        else
+          text = mDates.of(value);
         return true;
       case Kind::countdown:
       case Kind::countdownCompact:
       case Kind::age:
-      case Kind::ageCompact: {
-        if (value.empty()) return false;
-        Duration span(mNow - storedEpoch(value));
-        const bool compact = mKind == Kind::countdownCompact || mKind == Kind::ageCompact;
-        text = compact ? span.formatCompact() : span.format();
-        return true;
-      }
+      case Kind::ageCompact:
+        return false;  // made by spanTexts
       case Kind::active:
       case Kind::recurrenceIndicator:
         text = mIndicator;
-        return task.has(mAttribute);
+        return row.value[mSlot] != nullptr;
       case Kind::tagIndicator:
         text = mIndicator;
-        return task.getTagCount() > 0;
-      case Kind::tags: {
-        std::vector<std::string> tags;
-        task.getTags(tags);
-        join(text, " ", tags);
+        return !value.empty();  // a tag list that splits into at least one tag
+      case Kind::tags:
+        // The tags split at commas and joined by blanks.
+        text = value;
+        std::replace(text.begin(), text.end(), ',', ' ');
         return true;
-      }
       case Kind::description:
-        text = mDescription.format(task);
+        text.clear();
+        mDescription.append(text, value, row.firstNote, row.endNote);
         return true;
       case Kind::recur:
         text = value;
@@ -234,8 +413,8 @@ class CellMaker {
 
  private:
   const Kind mKind;
-  const std::string mAttribute;
-  std::string mFormat;
+  const Slot mSlot;
+  DateTexts mDates;
   std::string mIndicator;
   time_t mNow = 0;
   DescriptionFormat mDescription;
@@ -254,6 +433,9 @@ struct Column {
   const std::string event;
   const std::string field;
   const bool fires;
+  // A span column's rows with a span, and their spans.
+  std::vector<int> rows;
+  std::vector<time_t> spans;
 };
 
 // Row colours: the task's own fg and bg under the colour rules.  Tasks of one
@@ -287,9 +469,10 @@ void buildCustomTable(Table& table, const std::string& report,
   table.setDateFormat(context.config.get("dateformat"));
   table.setReportName(report);
 
+  const std::string preDisplay = "pre-display";
   for (const Task* task : tasks) {
     table.addRow();
-    context.hooks.trigger("pre-display", *task);
+    context.hooks.trigger(preDisplay, *task);
   }
 
   const bool color = colorOn();
@@ -316,13 +499,35 @@ void buildCustomTable(Table& table, const std::string& report,
 
   // Row by row, so that each task is read once while it is in the cache,
   // rather than once per column.
-  std::string text;
+  RowValues values;
   for (size_t i = 0; i < tasks.size(); ++i) {
+    const Task& task = *tasks[i];
+    readValues(task, values);
     for (size_t c = 0; c < cells.size(); ++c) {
       Column& column = cells[c];
-      if (!column.maker.cell(*tasks[i], text)) continue;
+      if (column.maker.spans()) {
+        time_t span;
+        if (column.maker.span(values, span)) {
+          column.rows.push_back(static_cast<int>(i));
+          column.spans.push_back(span);
+        }
+        continue;
+      }
+      std::string text;
+      if (!column.maker.cell(task, values, text)) continue;
       if (column.fires) context.hooks.trigger(column.event, column.field, text);
-      table.addCell(static_cast<int>(i), static_cast<int>(c), text);
+      table.addCell(static_cast<int>(i), static_cast<int>(c), std::move(text));
+    }
+  }
+
+  std::vector<std::string> texts;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    Column& column = cells[c];
+    if (!column.maker.spans()) continue;
+    spanTexts(column.spans, column.maker.compact(), texts);
+    for (size_t k = 0; k < column.rows.size(); ++k) {
+      context.hooks.trigger(column.event, column.field, texts[k]);
+      table.addCell(column.rows[k], static_cast<int>(c), std::move(texts[k]));
     }
   }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
+#include <iterator>
 
 #include "Context.h"
 #include "Date.h"
@@ -11,14 +11,30 @@
 
 extern Context context;
 
-time_t storedEpoch(const std::string& text) {
-  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+time_t storedEpoch(std::string_view text) {
+  // Nearly every stored time is plain digits, which strtol would read the
+  // same way; anything else (blanks, a sign, other bytes, more digits than
+  // a long holds) goes to strtol itself.
+  if (!text.empty() && text.size() <= 18) {
+    long long value = 0;
+    bool digits = true;
+    for (char c : text) {
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      value = value * 10 + (c - '0');
+    }
+    if (digits) return static_cast<int32_t>(value);
+  }
+  const std::string terminated(text);
+  return static_cast<int32_t>(std::strtol(terminated.c_str(), nullptr, 10));
 }
 
 std::string getDueDate(const Task& task, const std::string& format) {
-  std::string due = task.get("due");
-  if (due.empty()) return "";
-  return Date(storedEpoch(due)).toString(format);
+  auto due = task.find("due");
+  if (due == task.end() || due->second.value().empty()) return "";
+  return Date(storedEpoch(due->second.value())).toString(format);
 }
 
 std::string getFullDescription(Task& task, const std::string& report) {
@@ -28,16 +44,26 @@ std::string getFullDescription(Task& task, const std::string& report) {
 DescriptionFormat::DescriptionFormat(const std::string& report) : mReport(report) {}
 
 std::string DescriptionFormat::format(const Task& task) {
-  std::string desc = task.get("description");
-
-  // Without annotations no setting is read, so none is added to the
-  // configuration either.
   static const std::string kAnnotation = "annotation_";
   auto first = task.lower_bound(kAnnotation);
-  if (first == task.end() || first->first.compare(0, kAnnotation.size(), kAnnotation) != 0)
-    return desc;
-  std::vector<Att> annotations;
-  task.getAnnotations(annotations);
+  auto last = first;
+  while (last != task.end() && last->first.compare(0, kAnnotation.size(), kAnnotation) == 0)
+    ++last;
+  auto description = task.find("description");
+  std::string out;
+  append(out, description == task.end() ? std::string() : description->second.value(), first,
+         last);
+  return out;
+}
+
+void DescriptionFormat::append(std::string& out, const std::string& description,
+                               Task::const_iterator first, Task::const_iterator last) {
+  // Without annotations no setting is read, so none is added to the
+  // configuration either.
+  if (first == last) {
+    out += description;
+    return;
+  }
 
   if (!mResolved) {
     mStyle = context.config.get("report." + mReport + ".annotations");
@@ -48,19 +74,29 @@ std::string DescriptionFormat::format(const Task& task) {
     mResolved = true;
   }
 
-  if (mStyle == "none") return "+" + desc;
+  if (mStyle == "none") {
+    out += '+';
+    out += description;
+    return;
+  }
 
-  auto line = [this](const Att& annotation) {
+  auto line = [&](const Att& annotation) {
     // The name is "annotation_" followed by the entry's epoch seconds.
-    std::string when = annotation.name().substr(11);
-    return "\n" + Date(storedEpoch(when)).toString(mDateFormat) + " " + annotation.value();
+    const std::string_view when = std::string_view(annotation.name()).substr(11);
+    out += '\n';
+    out += Date(storedEpoch(when)).toString(mDateFormat);
+    out += ' ';
+    out += annotation.value();
   };
 
   if (mStyle == "sparse") {
-    if (annotations.size() > 1) desc = "+" + desc;
-    return desc + line(annotations.back());
+    // The last annotation only, "+" in front when there are more.
+    if (std::next(first) != last) out += '+';
+    out += description;
+    line(std::prev(last)->second);
+    return;
   }
 
-  for (const Att& annotation : annotations) desc += line(annotation);
-  return desc;
+  out += description;
+  for (auto it = first; it != last; ++it) line(it->second);
 }

@@ -6,12 +6,13 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
-class Task;
+#include "Task.h"
 
 // Stored times are decimal epoch seconds read with the rules of strtol and
 // truncated to a signed 32-bit value, as the data files have always held.
-time_t storedEpoch(const std::string& text);
+time_t storedEpoch(std::string_view text);
 
 // The due date written with `format`; "" when the task has no due date.
 std::string getDueDate(const Task& task, const std::string& format);
@@ -32,6 +33,10 @@ class DescriptionFormat {
  public:
   explicit DescriptionFormat(const std::string& report);
   std::string format(const Task& task);
+  // Appends to `out` the decorated `description` of a task whose annotations
+  // are [first, last), in attribute-name order.
+  void append(std::string& out, const std::string& description, Task::const_iterator first,
+              Task::const_iterator last);
 
  private:
   std::string mReport;

@@ -17,47 +17,47 @@ Grid::~Grid() {
   }
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const bool value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const bool value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const char value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const char value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const int value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const int value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const float value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const float value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const double value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const double value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const char* value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const char* value) {
   expandGrid(row, col);
-  insertCell(row, col, std::string(value));
+  return insertCell(row, col, std::string(value));
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, const std::string& value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const std::string& value) {
   expandGrid(row, col);
-  insertCell(row, col, value);
+  return insertCell(row, col, value);
 }
 
-void Grid::add(const unsigned int row, const unsigned int col, std::string&& value) {
+const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, std::string&& value) {
   expandGrid(row, col);
-  insertCell(row, col, std::move(value));
+  return insertCell(row, col, std::move(value));
 }
 
-void Grid::expandGrid(const unsigned int row, const unsigned int col) {
+void Grid::grow(const unsigned int row, const unsigned int col) {
   if (col >= mStride) {
     // Tables add their columns before their cells, so this happens while the
     // first row fills, when there is little to move.
@@ -79,14 +79,14 @@ void Grid::expandGrid(const unsigned int row, const unsigned int col) {
 }
 
 template <class Value>
-void Grid::insertCell(const unsigned int row, const unsigned int col, Value&& value) {
+const Grid::Cell& Grid::insertCell(const unsigned int row, const unsigned int col, Value&& value) {
   Cell*& slot = mIndex[static_cast<size_t>(row) * mStride + col];
   if (slot) {
     // A cell set again is rebuilt in its place, so setting one cell over and
     // over takes no more room.
     slot->~Cell();
     new (slot) Cell(std::forward<Value>(value));
-    return;
+    return *slot;
   }
   if (mBlocks.empty() || mUsed == blockSize(mBlocks.size() - 1)) {
     std::unique_ptr<Slot[]> block(new Slot[blockSize(mBlocks.size())]);
@@ -95,6 +95,7 @@ void Grid::insertCell(const unsigned int row, const unsigned int col, Value&& va
   }
   slot = new (mBlocks.back()[mUsed].bytes) Cell(std::forward<Value>(value));
   ++mUsed;
+  return *slot;
 }
 
 Grid::Cell::Cell(const bool value) : mType(CELL_BOOL), mBool(value) {}
@@ -108,34 +109,34 @@ Grid::Cell::Cell(std::string&& value)
     : mString(std::move(value)), mType(CELL_STRING), mWidth(measure(mString)) {}
 
 uint32_t Grid::Cell::measure(const std::string& text) {
+  // The bytes of a line less its UTF-8 continuation bytes (10xxxxxx),
+  // eight at a time: most texts are plain ASCII on one line, which takes
+  // two tests a word.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   const char* bytes = text.data();
   const size_t size = text.size();
-  if (!std::memchr(bytes, '\n', size)) {
-    // One line: its bytes less the UTF-8 continuation bytes (10xxxxxx),
-    // eight at a time while they are plain ASCII.
-    size_t continuations = 0;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      if (!(word & 0x8080808080808080ull)) continue;
-      for (size_t j = i; j < i + 8; ++j)
-        continuations += (static_cast<unsigned char>(bytes[j]) & 0xC0) == 0x80;
-    }
-    for (; i < size; ++i) continuations += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
-    return static_cast<uint32_t>(size - continuations);
+  size_t continuations = 0;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t lineFeeds = word ^ (kOnes * '\n');
+    if ((lineFeeds - kOnes) & ~lineFeeds & kHigh) break;  // a line feed in this word
+    if (word & kHigh) continuations += __builtin_popcountll(word & ~(word << 1) & kHigh);
   }
-  uint32_t widest = 0, count = 0;
-  for (size_t i = 0; i < size; ++i) {
+  uint32_t widest = 0, count = static_cast<uint32_t>(i - continuations);
+  bool lines = false;
+  for (; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\n') {
       widest = std::max(widest, count);
       count = 0;
+      lines = true;
     } else if ((c & 0xC0) != 0x80) {
       ++count;
     }
   }
-  return std::max(widest, count) | kMultiLine;
+  return std::max(widest, count) | (lines ? kMultiLine : 0);
 }
 
 Grid::Cell::operator bool() const {

@@ -80,15 +80,16 @@ class Grid {
   Grid(const Grid&) = delete;
   Grid& operator=(const Grid&) = delete;
 
-  void add(const unsigned int row, const unsigned int col, const bool value);
-  void add(const unsigned int row, const unsigned int col, const char value);
-  void add(const unsigned int row, const unsigned int col, const int value);
-  void add(const unsigned int row, const unsigned int col, const float value);
-  void add(const unsigned int row, const unsigned int col, const double value);
-  void add(const unsigned int row, const unsigned int col, const char* value);
-  void add(const unsigned int row, const unsigned int col, const std::string& value);
+  // Each returns the cell it made.
+  const Cell& add(const unsigned int row, const unsigned int col, const bool value);
+  const Cell& add(const unsigned int row, const unsigned int col, const char value);
+  const Cell& add(const unsigned int row, const unsigned int col, const int value);
+  const Cell& add(const unsigned int row, const unsigned int col, const float value);
+  const Cell& add(const unsigned int row, const unsigned int col, const double value);
+  const Cell& add(const unsigned int row, const unsigned int col, const char* value);
+  const Cell& add(const unsigned int row, const unsigned int col, const std::string& value);
   // Takes the text over instead of copying it.
-  void add(const unsigned int row, const unsigned int col, std::string&& value);
+  const Cell& add(const unsigned int row, const unsigned int col, std::string&& value);
 
   unsigned int width() const { return mWidth; }
   unsigned int height() const { return mHeight; }
@@ -115,9 +116,17 @@ class Grid {
   }
 
  private:
-  void expandGrid(const unsigned int row, const unsigned int col);
+  // Makes room for (row, col).
+  void expandGrid(const unsigned int row, const unsigned int col) {
+    if (row < mHeight && col < mStride) {
+      if (col >= mWidth) mWidth = col + 1;
+    } else {
+      grow(row, col);
+    }
+  }
+  void grow(const unsigned int row, const unsigned int col);
   template <class Value>
-  void insertCell(const unsigned int row, const unsigned int col, Value&& value);
+  const Cell& insertCell(const unsigned int row, const unsigned int col, Value&& value);
 
   // Room for one cell; blocks of them never move.  Blocks double from a
   // few cells, so a small table takes little room.

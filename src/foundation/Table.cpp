@@ -49,54 +49,47 @@ void appendLine(std::string& output, const std::string& line) {
   output += '\n';
 }
 
-// The rendered text, written through a pointer into a string that grows
-// ahead of it: a report writes some hundred thousand pieces, and one append
-// call per piece would cost more than the bytes themselves.  Blanks are
-// held back until something follows them, so the blanks that end a line
-// are never written at all.
+// The rendered text.  Each line is written through a pointer into a buffer
+// of its own, then appended whole: a report writes some hundred thousand
+// pieces, and one append call per piece would cost more than the bytes
+// themselves.  Blanks are held back until something follows them, so the
+// blanks that end a line are never written at all.
 class Output {
  public:
-  explicit Output(std::string& text) : mText(text), mSize(text.size()) {}
-  ~Output() { mText.resize(mSize); }
+  explicit Output(std::string& text) : mText(text) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Room for `bytes` more, which the writers below take without checking.
-  void reserve(size_t bytes) {
-    if (mSize + bytes > mText.size())
-      mText.resize(std::max(2 * mText.size(), mSize + bytes + 4096));
-    mAt = &mText[0] + mSize;
+  // Room for a line of up to `bytes`, which the writers below take without
+  // checking; starts the line.
+  void startLine(size_t bytes) {
+    if (bytes > mLine.size()) mLine.resize(std::max(bytes, 2 * mLine.size()));
+    mAt = &mLine[0];
+    mBlanks = 0;
   }
   void blanks(size_t count) { mBlanks += count; }
   void put(const char* text, size_t bytes) {
-    flush();
-    std::memcpy(mAt, text, bytes);
-    mAt += bytes;
-  }
-  void put(const std::string& text) { put(text.data(), text.size()); }
-  // The line begins here.
-  void startLine() { mLine = mAt; }
-  // Drops the trailing blanks of the line, then ends it with a line feed.
-  void endLine() {
-    mBlanks = 0;
-    while (mAt > mLine && mAt[-1] == ' ') --mAt;
-    *mAt++ = '\n';
-    mSize = mAt - &mText[0];
-  }
-
- private:
-  void flush() {
     if (mBlanks) {
       std::memset(mAt, ' ', mBlanks);
       mAt += mBlanks;
       mBlanks = 0;
     }
+    std::memcpy(mAt, text, bytes);
+    mAt += bytes;
+  }
+  void put(const std::string& text) { put(text.data(), text.size()); }
+  // Drops the trailing blanks of the line, then appends it with a line feed.
+  void endLine() {
+    const char* start = mLine.data();
+    while (mAt > start && mAt[-1] == ' ') --mAt;
+    *mAt++ = '\n';
+    mText.append(start, mAt - start);
   }
 
+ private:
   std::string& mText;
-  size_t mSize;
+  std::string mLine;
   char* mAt = nullptr;
-  char* mLine = nullptr;
   size_t mBlanks = 0;
 };
 
@@ -152,8 +145,8 @@ int Table::addRow() { return mRows++; }
 
 template <class Text>
 void Table::storeText(const int row, const int col, Text&& text) {
-  mData.add(row, col, std::forward<Text>(text));
-  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], mData.byRow(row, col)->width());
+  const Grid::Cell& cell = mData.add(row, col, std::forward<Text>(text));
+  mMaxDataWidth[col] = std::max(mMaxDataWidth[col], cell.width());
 }
 
 void Table::addCell(const int row, const int col, const std::string& data) {
@@ -389,7 +382,8 @@ struct SortCell {
 
 struct SortKey {
   Table::order order;
-  std::vector<SortCell> rows;
+  int column;
+  std::vector<SortCell> rows;  // filled only for the comparison of cells
   // Where not empty, the key's verdict on every row as one number: rows of
   // equal rank go on to the next key, any other pair is in rank order.
   std::vector<long long> rank;
@@ -486,9 +480,9 @@ int emptyPlace(Table::order o) {
 // number or date, whose comparison ends the whole comparison at this key.
 // `dateFormat` gives the format of the date orders when one is needed.
 template <class DateFormat>
-bool rankRows(SortKey& key, DateFormat dateFormat) {
+bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
   const Table::order o = key.order;
-  const size_t count = key.rows.size();
+  const size_t count = static_cast<size_t>(rows);
 
   // Each distinct text that the order reads as a value is read once: a
   // column holds few of them (dates, priorities, projects) among many rows.
@@ -502,19 +496,20 @@ bool rankRows(SortKey& key, DateFormat dateFormat) {
   std::vector<size_t> of(count, 0);  // the row's entry in `distinct`
   std::vector<int> place(count, 0);  // -2 missing first, -1, 0 values, 1, 2 missing last
   for (size_t row = 0; row < count; ++row) {
-    const SortCell& c = key.rows[row];
-    if (!c.cell) {
+    const Grid::Cell* cell = key.column >= 0 ? grid.byRow(row, key.column) : nullptr;
+    if (!cell) {
       place[row] = missingFirst(o) ? -2 : 2;
       continue;
     }
-    if (c.cell->type() != Grid::Cell::CELL_STRING) return false;
-    if (c.text->empty() && emptyPlace(o) != 0) {
+    if (cell->type() != Grid::Cell::CELL_STRING) return false;
+    const std::string& text = cell->text();
+    if (text.empty() && emptyPlace(o) != 0) {
       place[row] = emptyPlace(o);
       continue;
     }
     // try_emplace makes no node for a text already known.
-    auto found = index.try_emplace(*c.text, distinct.size());
-    if (found.second) distinct.push_back({c.text, 0, 0});
+    auto found = index.try_emplace(text, distinct.size());
+    if (found.second) distinct.push_back({&text, 0, 0});
     of[row] = found.first->second;
   }
 
@@ -737,32 +732,37 @@ void Table::render(std::string& output, int maxrows, int maxlines) {
 
     std::vector<SortKey> sortKeys;
     sortKeys.reserve(mSortColumns.size());
-    // The texts of the cells that are no text cells; a deque keeps them in
-    // place.
-    std::deque<std::string> converted;
-    for (int col : mSortColumns) {
-      sortKeys.push_back(SortKey{mSortOrder[col], std::vector<SortCell>(mRows), {}});
-      for (int row = 0; row < mRows; ++row) {
-        SortCell& c = sortKeys.back().rows[row];
-        if (col >= 0) c.cell = mData.byRow(row, col);
-        if (!c.cell) continue;
-        if (c.cell->type() == Grid::Cell::CELL_STRING) {
-          c.text = &c.cell->text();
-        } else {
-          converted.push_back(static_cast<std::string>(*c.cell));
-          c.text = &converted.back();
-        }
-      }
-    }
+    for (int col : mSortColumns) sortKeys.push_back(SortKey{mSortOrder[col], col, {}, {}});
 
     DueFormat due;
     SortScope scope(this, &sortKeys, &due);
     bool ranked = true;
     for (SortKey& key : sortKeys)
-      ranked = rankRows(key, [&](Table::order o) -> const std::string& {
-        if (o != ascendingDueDate && o != descendingDueDate) return mDateFormat;
-        return dueDateFormat(mReportName, due);
-      }) && ranked;
+      ranked = rankRows(key, mData, mRows, [&](Table::order o) -> const std::string& {
+                 if (o != ascendingDueDate && o != descendingDueDate) return mDateFormat;
+                 return dueDateFormat(mReportName, due);
+               }) && ranked;
+
+    // The texts of the cells that are no text cells; a deque keeps them in
+    // place.
+    std::deque<std::string> converted;
+    if (!ranked) {
+      // Some key needs the comparison of cells: it reads every key's cells.
+      for (SortKey& key : sortKeys) {
+        key.rows.assign(mRows, SortCell());
+        for (int row = 0; row < mRows; ++row) {
+          SortCell& c = key.rows[row];
+          if (key.column >= 0) c.cell = mData.byRow(row, key.column);
+          if (!c.cell) continue;
+          if (c.cell->type() == Grid::Cell::CELL_STRING) {
+            c.text = &c.cell->text();
+          } else {
+            converted.push_back(static_cast<std::string>(*c.cell));
+            c.text = &converted.back();
+          }
+        }
+      }
+    }
     if (ranked)
       sortByRanks(order, sortKeys);
     else
@@ -834,8 +834,10 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
   const bool colored = alternate.nontrivial() || !mRowColor.empty() || !mCellColor.empty();
   EscapeCache escapes;
 
+  // Room for every row on one line and as much again for wrapped lines;
+  // room never written takes no memory.
+  text.reserve(text.size() + 2 * static_cast<size_t>(shown) * lineBytes);
   Output output(text);
-  output.reserve(static_cast<size_t>(shown) * lineBytes + lineBytes);
 
   constexpr int kAhead = 8;
   for (int k = 0; k < kAhead && k < shown; ++k) mData.prefetchIndex(order[k]);
@@ -891,10 +893,10 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
       }
       height = std::max(height, cell.count);
     }
-    output.reserve(height * (lineBytes + escapeBytes) + textBytes + 1);
+    const size_t lineRoom = lineBytes + escapeBytes + textBytes + 1;
 
     for (size_t i = 0; i < height; ++i) {
-      output.startLine();
+      output.startLine(lineRoom);
       for (int col = 0; col < columns; ++col) {
         const ShownCell& cell = cells[col];
         const Escapes* colour = cell.escapes;
@@ -938,7 +940,7 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
 
     // A row of empty cells still takes its place, but no line of the limit.
     if (height == 0) {
-      output.startLine();
+      output.startLine(lineRoom);
       output.endLine();
     }
   }

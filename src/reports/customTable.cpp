@@ -557,11 +557,11 @@ std::string renderCustomTable(Table& table, int rows, int lines, int& status) {
     return "No matches.\n";
   }
 
-  // Built in the rendered text itself: a long report is a large text, and
-  // every copy of it would count.
+  // Built in one text: a long report is a large text, and every copy of it
+  // would count.
   const std::string blank = optionalBlankLine();
-  std::string out = table.render(rows, lines);
-  out.insert(0, blank);
+  std::string out = blank;
+  table.render(out, rows, lines);
   out += blank;
   out += std::to_string(count);
   out += count == 1 ? " task" : " tasks";

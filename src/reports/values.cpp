@@ -80,6 +80,11 @@ void DescriptionFormat::append(std::string& out, const std::string& description,
     return;
   }
 
+  // Room for every line at once; a date takes some ten bytes.
+  size_t room = out.size() + 1 + description.size();
+  for (auto it = first; it != last; ++it) room += it->second.value().size() + 24;
+  out.reserve(room);
+
   auto line = [&](const Att& annotation) {
     // The name is "annotation_" followed by the entry's epoch seconds.
     const std::string_view when = std::string_view(annotation.name()).substr(11);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,63 @@ TEST(GridTest, CellsStayPutWhileTheGridGrows) {
   EXPECT_EQ(4999 * 3 + 2, static_cast<int>(*grid.byColumn(4999, 2)));
   EXPECT_EQ(3u, grid.width());
   EXPECT_EQ(5000u, grid.height());
+}
+
+TEST(GridTest, ColumnsAddedAfterManyRowsKeepEveryCellInPlace) {
+  Grid grid;
+  std::vector<const Grid::Cell*> made;
+  for (unsigned int row = 0; row < 300; ++row)
+    for (unsigned int col = 0; col < 2; ++col)
+      made.push_back(&grid.add(row, col, static_cast<int>(row * 2 + col)));
+
+  // Wider than any room kept so far, in a row in the middle.
+  const Grid::Cell& far = grid.add(150, 20, std::string("far"));
+  EXPECT_EQ(&far, grid.byRow(150, 20));
+  EXPECT_EQ(21u, grid.width());
+  EXPECT_EQ(300u, grid.height());
+  for (unsigned int row = 0; row < 300; ++row) {
+    for (unsigned int col = 0; col < 2; ++col) {
+      ASSERT_EQ(made[row * 2 + col], grid.byRow(row, col)) << row << "," << col;
+      EXPECT_EQ(made[row * 2 + col], grid.byColumn(row, col));
+      EXPECT_EQ(static_cast<int>(row * 2 + col), static_cast<int>(*grid.byRow(row, col)));
+    }
+    EXPECT_EQ(nullptr, grid.byRow(row, 10));
+  }
+  EXPECT_EQ(nullptr, grid.byRow(149, 20));
+
+  // A row far below the last one leaves the rows between empty.
+  grid.add(5000, 1, 'x');
+  EXPECT_EQ(5001u, grid.height());
+  EXPECT_EQ(nullptr, grid.byRow(4999, 1));
+  EXPECT_EQ(made[299 * 2], grid.byRow(299, 0));
+}
+
+TEST(GridTest, TextCellsKnowTheirWidthOnScreen) {
+  struct Case {
+    const char* text;
+    int width;
+    bool multiLine;
+  } cases[] = {
+      {"", 0, false},
+      {"abc", 3, false},
+      {"äöü", 3, false},
+      {"exactly8", 8, false},
+      {"a longer text of plain ASCII", 28, false},
+      {"Größe über 8 Bytes: ∑ €", 23, false},
+      {"日本語のテキスト and more", 17, false},
+      {"ab\ncdef", 4, true},
+      {"first line ist länger\nkurz", 21, true},
+      {"twelve bytes\n", 12, true},
+      {"\n", 0, true},
+      {"12345678\n123456789ä", 10, true},
+  };
+  for (const Case& c : cases) {
+    Grid grid;
+    const Grid::Cell& cell = grid.add(0, 0, std::string(c.text));
+    EXPECT_EQ(c.width, cell.width()) << c.text;
+    EXPECT_EQ(c.multiLine, cell.multiLine()) << c.text;
+    EXPECT_EQ(c.width, Grid::Cell(std::string(c.text)).width()) << c.text;
+  }
 }
 
 TEST(GridTest, CellConversions) {

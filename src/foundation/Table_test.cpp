@@ -173,6 +173,46 @@ TEST(TableRenderTest, RowAndLineLimits) {
   }
 }
 
+TEST(TableRenderTest, TrailingBlanksAreDroppedOnlyAtTheEndOfALine) {
+  // A text's own blanks stay inside a line; at its end they go, with the
+  // blanks of the empty cells after it.  A coloured line keeps them all.
+  Table t;
+  fill(t, {"A", "B", "C"}, {{"x  ", "", ""}, {"a b ", "y ", ""}, {"", "", "z"}, {"  ", "", ""}});
+  EXPECT_EQ(
+      "A    B  C\n"
+      "x\n"
+      "a b  y\n"
+      "        z\n"
+      "\n",
+      t.render());
+
+  Table coloured;
+  fill(coloured, {"A", "B"}, {{"x ", ""}});
+  coloured.setRowColor(0, Color(std::string("red")));
+  EXPECT_EQ("A  B\n" + ESC + "[31mx  " + ESC + "[0m" + ESC + "[31m " + ESC + "[0m\n",
+            coloured.render());
+}
+
+TEST(TableRenderTest, WrappedCellsOfDifferentHeightsRowAfterRow) {
+  // Each row's lines come from its own cells, whatever the rows before
+  // held: a tall cell in the first column, then short ones.
+  Table t;
+  fill(t, {"K", "Text"},
+       {{"p\nq\nr", "one two three four"}, {"s", "five"}, {"t\nu\nv\nw", "six seven eight"}});
+  t.setColumnWidth(1, 9);
+  EXPECT_EQ(
+      "K Text\n"
+      "p one two\n"
+      "q three\n"
+      "r four\n"
+      "s five\n"
+      "t six seven\n"
+      "u eight\n"
+      "v\n"
+      "w\n",
+      t.render());
+}
+
 TEST(TableRenderTest, RowOfEmptyCellsTakesAnUncountedEmptyLine) {
   Table t;
   fill(t, {"A", "B"}, {{"", ""}, {"x"}, {"y"}});
@@ -386,6 +426,84 @@ TEST_F(TableSortTest, UnknownPrioritiesSortSoundly) {
   std::sort(seen.begin(), seen.end());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, seen);
+}
+
+TEST_F(TableSortTest, ManyRowsByFourKeysInTheirDefinedOrder) {
+  // Priority descending, then text ascending, then period ascending, then
+  // number descending, over rows with empty and missing cells, against the
+  // rules written out here.  Equal rows keep the order they were added in.
+  struct Row {
+    std::string name;
+    const char* cells[4];
+  };
+  const char* priorities[] = {"H", "M", "L", "", nullptr};
+  const char* texts[] = {"b", "a", "c", "", nullptr, "ab"};
+  const char* periods[] = {"1d", "2d", "1w", "", nullptr, "3h"};
+  const char* numbers[] = {"10", "9", "100", "", nullptr, "-1"};
+  std::vector<Row> rows;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 2000; ++i)
+    rows.push_back({"r" + std::to_string(i),
+                    {priorities[next(5)], texts[next(6)], periods[next(6)], numbers[next(6)]}});
+
+  Table t;
+  t.addColumn("name");
+  for (int col = 1; col <= 4; ++col) t.addColumn("c" + std::to_string(col));
+  for (const Row& r : rows) {
+    int row = t.addRow();
+    t.addCell(row, 0, r.name);
+    for (int col = 0; col < 4; ++col)
+      if (r.cells[col]) t.addCell(row, col + 1, std::string(r.cells[col]));
+  }
+  t.sortOn(1, Table::descendingPriority);
+  t.sortOn(2, Table::ascendingCharacter);
+  t.sortOn(3, Table::ascendingPeriod);
+  t.sortOn(4, Table::descendingNumeric);
+
+  // Each key as a number, smaller first: missing cells take the ends the
+  // orders give them, empty texts the places of their orders.
+  auto priority = [](const char* p) {  // descending: H M L, then empty, then missing
+    if (!p) return 5;
+    const std::string s = p;
+    return s == "H" ? 1 : s == "M" ? 2 : s == "L" ? 3 : 4;
+  };
+  auto seconds = [](const std::string& p) {
+    return p == "3h" ? 3 * 3600 : p == "1d" ? 86400 : p == "2d" ? 2 * 86400 : 7 * 86400;
+  };
+  auto before = [&](const Row& a, const Row& b) {
+    if (priority(a.cells[0]) != priority(b.cells[0]))
+      return priority(a.cells[0]) < priority(b.cells[0]);
+    // Text ascending: missing first, then byte order (the empty text first).
+    if (!a.cells[1] || !b.cells[1]) {
+      if (!a.cells[1] != !b.cells[1]) return !a.cells[1];
+    } else if (std::string(a.cells[1]) != b.cells[1]) {
+      return std::string(a.cells[1]) < b.cells[1];
+    }
+    // Period ascending: missing first, then empty, then the shorter span.
+    auto periodRank = [&](const char* p) { return !p ? -2 : !*p ? -1 : seconds(p); };
+    if (periodRank(a.cells[2]) != periodRank(b.cells[2]))
+      return periodRank(a.cells[2]) < periodRank(b.cells[2]);
+    // Number descending: missing last; the empty text reads as 0.
+    auto numberRank = [&](const char* n) { return !n ? 1e9 : -std::atof(n); };
+    return numberRank(a.cells[3]) < numberRank(b.cells[3]);
+  };
+  std::vector<Row> expected = rows;
+  std::stable_sort(expected.begin(), expected.end(), before);
+
+  std::istringstream lines(t.render());
+  std::string line;
+  std::getline(lines, line);
+  size_t i = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_LT(i, expected.size());
+    ASSERT_EQ(expected[i].name, line.substr(0, line.find(' '))) << "at position " << i;
+    ++i;
+  }
+  EXPECT_EQ(expected.size(), i);
 }
 
 TEST_F(TableSortTest, DateOrders) {

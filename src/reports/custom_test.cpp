@@ -6,9 +6,12 @@
 
 #include "Context.h"
 #include "Date.h"
+#include "Duration.h"
 #include "Sequence.h"
+#include "Table.h"
 #include "Task.h"
 #include "custom.h"
+#include "customTable.h"
 #include "next.h"
 #include "testutil.h"
 
@@ -184,6 +187,56 @@ TEST_F(CustomReportTest, SortOrders) {
   std::vector<size_t> at;
   for (const char* id : {"\n 3", "\n 2", "\n 1", "\n 4"}) at.push_back(out.find(id));
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << out;
+}
+
+TEST_F(CustomReportTest, SpanAndDateCellsOverManyTasks) {
+  // Spans on both sides of every step of the long and compact forms, and
+  // spans and times all over four years, each cell as its own value writes.
+  std::vector<long> offsets = {0, 1, -1, 59, 60, -60, 61, 3599, 3600, -3600, 86399, 86400, -86400};
+  for (long days : {13L, 14L, 84L, 85L, 364L, 365L, 366L, 730L}) {
+    for (long delta : {-1L, 0L, 1L}) {
+      offsets.push_back(days * 86400 + delta);
+      offsets.push_back(-(days * 86400 + delta));
+    }
+  }
+  unsigned seed = 11;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    offsets.push_back(static_cast<long>(seed % (4 * 365 * 86400u)) - 2 * 365 * 86400L);
+  }
+
+  std::vector<Task> tasks;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    Task task;
+    task.id = static_cast<int>(i + 1);
+    task.set("description", "task");
+    task.set("entry", at(-offsets[i]));
+    // Due dates on few days, so that each day is written once and reused.
+    if (i % 3) task.set("due", at(offsets[i] - offsets[i] % (7 * 86400)));
+    tasks.push_back(task);
+  }
+
+  const std::vector<std::string> columns = {"age", "age_compact", "countdown",
+                                            "countdown_compact", "entry", "due"};
+  Table table;
+  buildCustomTable(table, "list", tasks, columns, {}, {});
+  ASSERT_EQ(static_cast<int>(tasks.size()), table.rowCount());
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    const Task& task = tasks[i];
+    const Duration age(kNow - std::stol(task.get("entry")));
+    EXPECT_EQ(age.format(), table.getCell(i, 0)) << offsets[i];
+    EXPECT_EQ(age.formatCompact(), table.getCell(i, 1)) << offsets[i];
+    EXPECT_EQ(Date(std::stol(task.get("entry"))).toString("m/d/Y"), table.getCell(i, 4));
+    if (task.has("due")) {
+      const Duration countdown(kNow - std::stol(task.get("due")));
+      EXPECT_EQ(countdown.format(), table.getCell(i, 2)) << offsets[i];
+      EXPECT_EQ(countdown.formatCompact(), table.getCell(i, 3)) << offsets[i];
+      EXPECT_EQ(Date(std::stol(task.get("due"))).toString("m/d/Y"), table.getCell(i, 5));
+    } else {
+      EXPECT_EQ("", table.getCell(i, 2));
+      EXPECT_EQ("", table.getCell(i, 5));
+    }
+  }
 }
 
 TEST_F(CustomReportTest, CountLineAndLimits) {

@@ -112,6 +112,26 @@ TEST_F(ValuesTest, StoredEpochIs32Bit) {
   EXPECT_EQ(42, storedEpoch("42abc"));
   // 2^32 + 7 wraps to 7.
   EXPECT_EQ(7, storedEpoch("4294967303"));
+
+  // Plain digits are read without strtol, everything else with it: both
+  // must agree with strtol's rules.
+  struct Case {
+    const char* text;
+    time_t value;
+  } cases[] = {
+      {"", 0},
+      {"0", 0},
+      {"0001293840000", 1293840000},
+      {" 12", 12},
+      {"+12", 12},
+      {"12 ", 12},
+      {"-2147483649", 2147483647},                  // wraps the other way
+      {"999999999999999999", -1486618625},          // 18 digits, truncated
+      {"99999999999999999999", -1},                 // past a long: LONG_MAX
+      {"-99999999999999999999", 0},                 // LONG_MIN
+      {"1e9", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value, storedEpoch(c.text)) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -102,19 +102,6 @@ class Grid {
   }
   Cell* byColumn(const unsigned int row, const unsigned int col) const { return byRow(row, col); }
 
-  // Hints that a row will soon be read: its index, then, once that is at
-  // hand, its cells.  A render reads rows in sorted order, all over the
-  // grid, and would otherwise wait for memory at every cell.
-  void prefetchIndex(const unsigned int row) const {
-    if (row < mHeight) __builtin_prefetch(&mIndex[static_cast<size_t>(row) * mStride]);
-  }
-  void prefetchCells(const unsigned int row) const {
-    if (row >= mHeight) return;
-    for (unsigned int col = 0; col < mWidth; ++col)
-      if (const Cell* cell = mIndex[static_cast<size_t>(row) * mStride + col])
-        __builtin_prefetch(cell);
-  }
-
  private:
   // Makes room for (row, col).
   void expandGrid(const unsigned int row, const unsigned int col) {

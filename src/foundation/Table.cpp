@@ -386,7 +386,7 @@ struct SortKey {
   std::vector<SortCell> rows;  // filled only for the comparison of cells
   // Where not empty, the key's verdict on every row as one number: rows of
   // equal rank go on to the next key, any other pair is in rank order.
-  std::vector<long long> rank;
+  std::vector<uint32_t> rank;
 };
 
 // The table being sorted and its keys, set by render() around the sort.
@@ -492,9 +492,9 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
     long long rank;
   };
   std::vector<Distinct> distinct;
-  std::unordered_map<std::string_view, size_t> index;
-  std::vector<size_t> of(count, 0);  // the row's entry in `distinct`
-  std::vector<int> place(count, 0);  // -2 missing first, -1, 0 values, 1, 2 missing last
+  std::unordered_map<std::string_view, uint32_t> index;
+  std::vector<uint32_t> of(count, 0);     // the row's entry in `distinct`
+  std::vector<signed char> place(count, 0);  // -2 missing first, -1, 0 values, 1, 2 missing last
   for (size_t row = 0; row < count; ++row) {
     const Grid::Cell* cell = key.column >= 0 ? grid.byRow(row, key.column) : nullptr;
     if (!cell) {
@@ -508,7 +508,7 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
       continue;
     }
     // try_emplace makes no node for a text already known.
-    auto found = index.try_emplace(text, distinct.size());
+    auto found = index.try_emplace(text, static_cast<uint32_t>(distinct.size()));
     if (found.second) distinct.push_back({&text, 0, 0});
     of[row] = found.first->second;
   }
@@ -565,11 +565,14 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
   if (descending(o))
     for (Distinct& d : distinct) d.rank = next - d.rank;
 
-  // Places before and after the values take ranks around them.
-  const long long span = static_cast<long long>(count) + 1;
+  // Places before and after the values take the ranks around them:
+  // missing first, empty first, the values, empty last, missing last.
+  const uint32_t values = distinct.empty() ? 0 : static_cast<uint32_t>(next) + 1;
+  const uint32_t placeRank[] = {0, 1, 0, values + 2, values + 3};
   key.rank.assign(count, 0);
   for (size_t row = 0; row < count; ++row)
-    key.rank[row] = place[row] == 0 ? 2 * span + 1 + distinct[of[row]].rank : (place[row] + 2) * span;
+    key.rank[row] = place[row] == 0 ? 2 + static_cast<uint32_t>(distinct[of[row]].rank)
+                                    : placeRank[place[row] + 2];
   return true;
 }
 
@@ -598,7 +601,7 @@ bool sort_compare(int left, int right) {
 
   for (SortKey& key : *keys) {
     if (!key.rank.empty()) {
-      const long long l = key.rank[left], r = key.rank[right];
+      const uint32_t l = key.rank[left], r = key.rank[right];
       if (l == r) continue;
       return l < r;
     }
@@ -680,16 +683,16 @@ namespace {
 
 // Sorts `order` by the keys' ranks, most significant key first, equal rows
 // in their order: one stable counting sort per key, least significant first.
-// Ranks are small numbers (below five times the row count), so this is
-// linear where a comparison sort would make some 140,000 comparisons of
-// ten thousand rows.
+// Ranks are small numbers (the distinct values of a column and four), so
+// this is linear where a comparison sort would make some 140,000
+// comparisons of ten thousand rows.
 void sortByRanks(std::vector<int>& order, const std::vector<SortKey>& sortKeys) {
   std::vector<int> sorted(order.size());
   std::vector<size_t> counts;
   for (auto key = sortKeys.rbegin(); key != sortKeys.rend(); ++key) {
-    const std::vector<long long>& rank = key->rank;
-    long long highest = 0;
-    for (long long r : rank) highest = std::max(highest, r);
+    const std::vector<uint32_t>& rank = key->rank;
+    uint32_t highest = 0;
+    for (uint32_t r : rank) highest = std::max(highest, r);
     counts.assign(static_cast<size_t>(highest) + 2, 0);
     for (int row : order) ++counts[rank[row] + 1];
     for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
@@ -839,12 +842,8 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
   text.reserve(text.size() + 2 * static_cast<size_t>(shown) * lineBytes);
   Output output(text);
 
-  constexpr int kAhead = 8;
-  for (int k = 0; k < kAhead && k < shown; ++k) mData.prefetchIndex(order[k]);
   for (int k = 0; k < shown; ++k) {
     const int row = order[k];
-    if (k + kAhead < shown) mData.prefetchIndex(order[k + kAhead]);
-    if (k + kAhead / 2 < shown) mData.prefetchCells(order[k + kAhead / 2]);
 
     const Escapes* rowEscapes = nullptr;
     if (colored && mCellColor.empty()) {

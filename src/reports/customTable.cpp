@@ -251,44 +251,42 @@ bool isSpan(Kind kind) {
 // thousand spans hold a few dozen texts, instead of one write per span.
 void spanTexts(const std::vector<time_t>& spans, bool compact, std::vector<std::string>& texts) {
   const size_t count = spans.size();
-  std::vector<time_t> distinct(spans);
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  texts.assign(count, std::string());
+  if (count == 0) return;
+
+  // The spans in order, each with its place in `spans`.
+  std::vector<std::pair<time_t, size_t>> sorted(count);
+  for (size_t i = 0; i < count; ++i) sorted[i] = {spans[i], i};
+  std::sort(sorted.begin(), sorted.end());
 
   std::vector<std::string> pool;
-  std::vector<int> text(distinct.size(), -1);  // the entry of `pool` for each distinct span
+  std::vector<int> text(count, -1);  // the entry of `pool` for each sorted span
   auto write = [&](size_t i) {
-    const Duration span(distinct[i]);
+    const Duration span(sorted[i].first);
     pool.push_back(compact ? span.formatCompact() : span.format());
     text[i] = static_cast<int>(pool.size()) - 1;
   };
   auto sign = [](time_t span) { return span < 0 ? -1 : span > 0 ? 1 : 0; };
 
-  if (!distinct.empty()) {
-    write(0);
-    if (distinct.size() > 1) write(distinct.size() - 1);
-    // The runs still to fill, each between two spans already written.
-    std::vector<std::pair<size_t, size_t>> runs;
-    if (distinct.size() > 2) runs.emplace_back(0, distinct.size() - 1);
-    while (!runs.empty()) {
-      const auto [lo, hi] = runs.back();
-      runs.pop_back();
-      if (pool[text[lo]] == pool[text[hi]] && sign(distinct[lo]) == sign(distinct[hi])) {
-        for (size_t i = lo + 1; i < hi; ++i) text[i] = text[lo];
-        continue;
-      }
-      const size_t mid = lo + (hi - lo) / 2;
-      write(mid);
-      if (mid - lo > 1) runs.emplace_back(lo, mid);
-      if (hi - mid > 1) runs.emplace_back(mid, hi);
+  write(0);
+  if (count > 1) write(count - 1);
+  // The runs still to fill, each between two spans already written.
+  std::vector<std::pair<size_t, size_t>> runs;
+  if (count > 2) runs.emplace_back(0, count - 1);
+  while (!runs.empty()) {
+    const auto [lo, hi] = runs.back();
+    runs.pop_back();
+    if (pool[text[lo]] == pool[text[hi]] && sign(sorted[lo].first) == sign(sorted[hi].first)) {
+      for (size_t i = lo + 1; i < hi; ++i) text[i] = text[lo];
+      continue;
     }
+    const size_t mid = lo + (hi - lo) / 2;
+    write(mid);
+    if (mid - lo > 1) runs.emplace_back(lo, mid);
+    if (hi - mid > 1) runs.emplace_back(mid, hi);
   }
 
-  texts.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const size_t at = std::lower_bound(distinct.begin(), distinct.end(), spans[i]) - distinct.begin();
-    texts[i] = pool[text[at]];
-  }
+  for (size_t i = 0; i < count; ++i) texts[sorted[i].second] = pool[text[i]];
 }
 
 // Makes the cells of one column.  cell() returns false for a task that gets

@@ -103,6 +103,30 @@ BENCHMARK(BM_ListReport)
     ->ArgNames({"tasks", "color"})
     ->Unit(benchmark::kMillisecond);
 
+// The table stage of `list` alone, over tasks already in memory: its
+// columns and sort keys, with colour off and on, built and rendered.
+void BM_ListReportTable(benchmark::State& state) {
+  configure(state.range(1) != 0);
+  std::vector<Task> tasks = makeTasks(static_cast<int>(state.range(0)));
+  const std::vector<std::string> columns = {"id",  "project", "priority",   "due",
+                                            "active", "age", "description"};
+  const std::vector<std::string> sort = {"due+", "priority-", "active-", "project+"};
+  const std::map<std::string, std::string> labels;
+  for (auto _ : state) {
+    Table table;
+    buildCustomTable(table, "list", tasks, columns, labels, sort);
+    int status = 0;
+    benchmark::DoNotOptimize(renderCustomTable(table, 0, 0, status));
+    context.clearMessages();  // the timers' lines
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListReportTable)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"tasks", "color"})
+    ->Unit(benchmark::kMillisecond);
+
 // The table stage alone, over tasks already in memory: every column kind of
 // the long report, sorted on three keys, coloured and rendered.
 void BM_LongReportTable(benchmark::State& state) {
@@ -118,6 +142,7 @@ void BM_LongReportTable(benchmark::State& state) {
     buildCustomTable(table, "long", tasks, columns, labels, sort);
     int status = 0;
     benchmark::DoNotOptimize(renderCustomTable(table, 0, 0, status));
+    context.clearMessages();
   }
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));

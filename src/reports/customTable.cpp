@@ -105,7 +105,7 @@ bool colorOn() {
 
 // The attributes that the columns read.
 enum Slot { kUuid, kProject, kPriority, kEntry, kStart, kEnd, kWait, kDue, kRecur,
-            kDescription, kTags, kSlots };
+            kDescription, kTags, kFg, kBg, kSlots };
 
 // One task's values, found in one walk over its attributes rather than one
 // lookup per column; a null value is an attribute the task does not have.
@@ -127,6 +127,10 @@ bool named(const std::string& name, const char (&word)[N]) {
 
 int slotOf(const std::string& name) {
   switch (name.size()) {
+    case 2:
+      if (named(name, "fg")) return kFg;
+      if (named(name, "bg")) return kBg;
+      break;
     case 3:
       if (named(name, "due")) return kDue;
       if (named(name, "end")) return kEnd;
@@ -438,15 +442,20 @@ struct Column {
 
 // Row colours: the task's own fg and bg under the colour rules.  Tasks of one
 // list mostly share their fg and bg, so each distinct pair is parsed once.
-void colorRows(Table& table, const std::vector<const Task*>& tasks) {
+// `colors` holds each row's fg and bg values.
+void colorRows(Table& table, const std::vector<const Task*>& tasks,
+               const std::vector<std::pair<const std::string*, const std::string*>>& colors) {
+  static const std::string none;
   std::map<std::string, Color> parsed;
+  std::string spec;
   for (size_t i = 0; i < tasks.size(); ++i) {
-    const Task& task = *tasks[i];
-    const std::string spec = task.get("fg") + " " + task.get("bg");
+    spec = colors[i].first ? *colors[i].first : none;
+    spec += ' ';
+    spec += colors[i].second ? *colors[i].second : none;
     auto it = parsed.find(spec);
     if (it == parsed.end()) it = parsed.emplace(spec, Color(spec)).first;
     Color c = it->second;
-    autoColorize(task, c);
+    autoColorize(*tasks[i], c);
     table.setRowColor(static_cast<int>(i), c);
   }
 
@@ -498,9 +507,12 @@ void buildCustomTable(Table& table, const std::string& report,
   // Row by row, so that each task is read once while it is in the cache,
   // rather than once per column.
   RowValues values;
+  std::vector<std::pair<const std::string*, const std::string*>> colors;
+  if (color) colors.reserve(tasks.size());
   for (size_t i = 0; i < tasks.size(); ++i) {
     const Task& task = *tasks[i];
     readValues(task, values);
+    if (color) colors.emplace_back(values.value[kFg], values.value[kBg]);
     for (size_t c = 0; c < cells.size(); ++c) {
       Column& column = cells[c];
       if (column.maker.spans()) {
@@ -535,7 +547,7 @@ void buildCustomTable(Table& table, const std::string& report,
     table.sortOn(position[name], key.back() == '+' ? spec->ascending : spec->descending);
   }
 
-  if (color) colorRows(table, tasks);
+  if (color) colorRows(table, tasks, colors);
 }
 
 void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,

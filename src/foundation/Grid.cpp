@@ -57,23 +57,34 @@ const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, std:
   return insertCell(row, col, std::move(value));
 }
 
+void Grid::reserve(const unsigned int rows, const unsigned int columns) {
+  if (columns > mStride) setStride(columns);
+  mIndex.reserve(static_cast<size_t>(rows) * mStride);
+}
+
+void Grid::setStride(const unsigned int stride) {
+  std::vector<Cell*> index(static_cast<size_t>(mHeight) * stride, nullptr);
+  index.reserve(mIndex.capacity() / std::max(mStride, 1u) * stride);
+  for (size_t r = 0; r < mHeight; ++r)
+    std::copy_n(mIndex.begin() + r * mStride, mWidth, index.begin() + r * stride);
+  mIndex.swap(index);
+  mStride = stride;
+}
+
 void Grid::grow(const unsigned int row, const unsigned int col) {
-  if (col >= mStride) {
-    // Tables add their columns before their cells, so this happens while the
-    // first row fills, when there is little to move.
-    const unsigned int stride = std::max({col + 1, 2 * mStride, 8u});
-    std::vector<Cell*> index(static_cast<size_t>(mHeight) * stride, nullptr);
-    for (size_t r = 0; r < mHeight; ++r)
-      std::copy_n(mIndex.begin() + r * mStride, mWidth, index.begin() + r * stride);
-    mIndex.swap(index);
-    mStride = stride;
-  }
+  // Tables add their columns before their cells, so this happens while the
+  // first row fills, when there is little to move.
+  if (col >= mStride) setStride(std::max({col + 1, 2 * mStride, 8u}));
   if (row >= mHeight) {
     // The index grows ahead of the rows; what lies past the last row stays
     // null until a row takes it.
     mHeight = row + 1;
     const size_t needed = static_cast<size_t>(mHeight) * mStride;
-    if (needed > mIndex.size()) mIndex.resize(std::max(needed, 2 * mIndex.size()), nullptr);
+    if (needed > mIndex.size()) {
+      size_t size = std::max(needed, 2 * mIndex.size());
+      if (needed <= mIndex.capacity()) size = std::min(size, mIndex.capacity());  // reserved
+      mIndex.resize(size, nullptr);
+    }
   }
   mWidth = std::max(mWidth, col + 1);
 }

@@ -91,6 +91,10 @@ class Grid {
   // Takes the text over instead of copying it.
   const Cell& add(const unsigned int row, const unsigned int col, std::string&& value);
 
+  // Room for `rows` rows of `columns` cells, so that a grid whose size is
+  // known fills without moving its index.  Changes neither width nor height.
+  void reserve(const unsigned int rows, const unsigned int columns);
+
   unsigned int width() const { return mWidth; }
   unsigned int height() const { return mHeight; }
 
@@ -112,6 +116,7 @@ class Grid {
     }
   }
   void grow(const unsigned int row, const unsigned int col);
+  void setStride(const unsigned int stride);
   template <class Value>
   const Cell& insertCell(const unsigned int row, const unsigned int col, Value&& value);
 

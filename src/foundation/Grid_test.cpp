@@ -88,6 +88,28 @@ TEST(GridTest, ColumnsAddedAfterManyRowsKeepEveryCellInPlace) {
   EXPECT_EQ(made[299 * 2], grid.byRow(299, 0));
 }
 
+TEST(GridTest, ReservedRoomChangesNothingButWhereCellsGo) {
+  Grid grid;
+  grid.reserve(1000, 3);
+  EXPECT_EQ(0u, grid.width());
+  EXPECT_EQ(0u, grid.height());
+  EXPECT_EQ(nullptr, grid.byRow(0, 0));
+  for (unsigned int row = 0; row < 1000; ++row)
+    for (unsigned int col = 0; col < 3; ++col) grid.add(row, col, static_cast<int>(row * 3 + col));
+
+  // More columns than there is room for, after the cells: all stay put.
+  grid.reserve(2000, 12);
+  EXPECT_EQ(3u, grid.width());
+  EXPECT_EQ(1000u, grid.height());
+  grid.add(1500, 11, 'z');
+  for (unsigned int row = 0; row < 1000; ++row)
+    for (unsigned int col = 0; col < 3; ++col)
+      ASSERT_EQ(static_cast<int>(row * 3 + col), static_cast<int>(*grid.byRow(row, col)));
+  EXPECT_EQ('z', static_cast<char>(*grid.byColumn(1500, 11)));
+  EXPECT_EQ(12u, grid.width());
+  EXPECT_EQ(1501u, grid.height());
+}
+
 TEST(GridTest, TextCellsKnowTheirWidthOnScreen) {
   struct Case {
     const char* text;

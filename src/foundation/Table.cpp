@@ -145,6 +145,8 @@ int Table::addRow() { return mRows++; }
 
 template <class Text>
 void Table::storeText(const int row, const int col, Text&& text) {
+  // The rows and columns are mostly all there before the first cell.
+  if (mData.height() == 0) mData.reserve(mRows, columnCount());
   const Grid::Cell& cell = mData.add(row, col, std::forward<Text>(text));
   mMaxDataWidth[col] = std::max(mMaxDataWidth[col], cell.width());
 }

@@ -783,40 +783,74 @@ void Table::render(std::string& output, int maxrows, int maxlines) {
 
 namespace {
 
-// One column's share of the row being composed: the cell's lines and how
-// each is laid out.
+// One line of a cell as it is laid out: the blanks before it (padding and
+// justification), its text and the blanks after it (justification, padding
+// and the gap to the next column).
+struct Piece {
+  const char* text;
+  size_t bytes;
+  size_t lead;
+  size_t trail;
+};
+
+// What a column puts on every line.
+struct ColumnLayout {
+  int width;
+  int padding;
+  int gap;
+  Table::just justification;
+  size_t fill;  // the blanks of a line the cell does not have
+};
+
+Piece layOut(const ColumnLayout& column, const char* text, size_t bytes, int chars) {
+  // A line wider than the column has no justifying blanks.
+  const size_t n = static_cast<size_t>(std::max(column.width - chars, 0));
+  const size_t pad = static_cast<size_t>(column.padding);
+  const size_t after = pad + static_cast<size_t>(column.gap);
+  switch (column.justification) {
+    case Table::right: return {text, bytes, pad + n, after};
+    case Table::center: return {text, bytes, pad + n / 2, n - n / 2 + after};
+    default: return {text, bytes, pad, n + after};
+  }
+}
+
+// One column's share of the row being composed.
 struct ShownCell {
   size_t count = 0;                  // lines; 0 for a missing or empty cell
-  const char* single = nullptr;      // the text of a cell that fits on one line
-  size_t singleBytes = 0;
-  int singleWidth = 0;
+  const Piece* pieces = nullptr;     // its lines
   const Escapes* escapes = nullptr;  // null: no colour
-  // The lines of any other cell, one after the other in `lines`: line i
-  // starts at starts[i] and takes widths[i] characters.
+  Piece single{};                    // the line of a cell that fits on one
+  // The lines of any other cell, one after the other in `lines`.
+  std::vector<Piece> wrapped;
   std::string lines;
-  std::vector<size_t> starts;
-  std::vector<int> widths;
+  std::vector<std::pair<size_t, int>> ends;  // where each line ends, and its width
   std::string converted;             // the text of a cell that is no text cell
   std::string rest, line;            // wrapping's working texts
 };
 
-// The lines of `text` wrapped to `width`, as wrapText would give them, but
+// The lines of `text` wrapped to the column, as wrapText would give them, but
 // laid end to end in the cell's own buffers, which the next row reuses.
-void wrapInto(ShownCell& cell, const std::string& text, int width) {
+// Returns the bytes of the lines.
+size_t wrapInto(ShownCell& cell, const std::string& text, const ColumnLayout& column) {
   std::string& rest = cell.rest;
   std::string& line = cell.line;
   cell.lines.clear();
-  cell.starts.clear();
-  cell.widths.clear();
+  cell.ends.clear();
   rest = text;
   while (!rest.empty()) {
-    extractLine(rest, line, width);
-    cell.starts.push_back(cell.lines.size());
-    cell.widths.push_back(characters(line));
+    extractLine(rest, line, column.width);
     cell.lines += line;
+    cell.ends.emplace_back(cell.lines.size(), characters(line));
   }
-  cell.starts.push_back(cell.lines.size());
-  cell.count = cell.widths.size();
+  cell.wrapped.clear();
+  size_t start = 0;
+  for (const auto& [end, chars] : cell.ends) {
+    cell.wrapped.push_back(layOut(column, cell.lines.data() + start, end - start, chars));
+    start = end;
+  }
+  cell.pieces = cell.wrapped.data();
+  cell.count = cell.wrapped.size();
+  return cell.lines.size();
 }
 
 }  // namespace
@@ -825,15 +859,16 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
                         int maxlines, int lines) const {
   const int columns = columnCount();
   std::vector<ShownCell> cells(columns);
-  std::vector<int> gap(columns), width(columns), padding(columns);
-  std::vector<just> justification(columns);
+  std::vector<ColumnLayout> layout(columns);
   size_t lineBytes = 1;
   for (int col = 0; col < columns; ++col) {
-    gap[col] = col < columns - 1 ? mIntraPadding : 0;
-    width[col] = mCalculatedWidth[col];
-    padding[col] = mColumnPadding[col];
-    justification[col] = getJustification(0, col);
-    lineBytes += 2 * padding[col] + width[col] + gap[col];
+    ColumnLayout& column = layout[col];
+    column.width = mCalculatedWidth[col];
+    column.padding = mColumnPadding[col];
+    column.gap = col < columns - 1 ? mIntraPadding : 0;
+    column.justification = getJustification(0, col);
+    column.fill = 2 * column.padding + column.width + column.gap;
+    lineBytes += column.fill;
   }
 
   const bool colored = alternate.nontrivial() || !mRowColor.empty() || !mCellColor.empty();
@@ -859,8 +894,8 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
     size_t escapeBytes = 0;
     for (int col = 0; col < columns; ++col) {
       ShownCell& cell = cells[col];
+      const ColumnLayout& column = layout[col];
       cell.count = 0;
-      cell.single = nullptr;
       cell.escapes = rowEscapes;
       if (colored && !mCellColor.empty()) {
         const Color c = getColor(k, row, col);
@@ -882,15 +917,13 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
       if (content->empty()) continue;
 
       // Most cells fit on one line: they are shown from their own text.
-      if (!multiLine && measured <= std::max(width[col], 1)) {
-        cell.single = content->data();
-        cell.singleBytes = content->size();
-        cell.singleWidth = measured;
+      if (!multiLine && measured <= std::max(column.width, 1)) {
+        cell.single = layOut(column, content->data(), content->size(), measured);
+        cell.pieces = &cell.single;
         cell.count = 1;
-        textBytes += cell.singleBytes;
+        textBytes += content->size();
       } else {
-        wrapInto(cell, *content, width[col]);
-        textBytes += cell.lines.size();
+        textBytes += wrapInto(cell, *content, column);
       }
       height = std::max(height, cell.count);
     }
@@ -903,33 +936,12 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
         const Escapes* colour = cell.escapes;
         if (colour) output.put(colour->before);
         if (i < cell.count) {
-          const char* chunk = cell.single;
-          size_t bytes = cell.singleBytes;
-          int chars = cell.singleWidth;
-          if (!chunk) {
-            chunk = cell.lines.data() + cell.starts[i];
-            bytes = cell.starts[i + 1] - cell.starts[i];
-            chars = cell.widths[i];
-          }
-          // The line's blanks, justified; a line wider than the column has
-          // none.
-          const int n = std::max(width[col] - chars, 0);
-          output.blanks(padding[col]);
-          if (justification[col] == right) {
-            output.blanks(n);
-            output.put(chunk, bytes);
-          } else if (justification[col] == center) {
-            output.blanks(n / 2);
-            output.put(chunk, bytes);
-            output.blanks(n - n / 2);
-          } else {
-            output.put(chunk, bytes);
-            output.blanks(n);
-          }
-          output.blanks(padding[col] + gap[col]);
+          const Piece& piece = cell.pieces[i];
+          output.blanks(piece.lead);
+          output.put(piece.text, piece.bytes);
+          output.blanks(piece.trail);
         } else {
-          // The filler of a missing line.
-          output.blanks(2 * padding[col] + width[col] + gap[col]);
+          output.blanks(layout[col].fill);
         }
         if (colour) output.put(colour->after);
       }

@@ -13,7 +13,7 @@ Grid::~Grid() {
   for (size_t block = 0; block < mBlocks.size(); ++block) {
     const size_t made = block + 1 == mBlocks.size() ? mUsed : blockSize(block);
     for (size_t i = 0; i < made; ++i)
-      reinterpret_cast<Cell*>(mBlocks[block][i].bytes)->~Cell();
+      std::launder(reinterpret_cast<Cell*>(mBlocks[block][i].bytes))->~Cell();
   }
 }
 

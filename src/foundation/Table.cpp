@@ -1,10 +1,12 @@
 // Rendering goes in three steps: the column widths, the row order, then the
-// lines of every shown row.  Each step is linear in the cells, but for the
-// sort, which reads every cell it needs only once.
+// lines of every shown row.  Each step reads every cell it needs once.  The
+// sort ranks each key's rows and orders them by counting; a key whose ranks
+// cannot stand for the comparison falls back to comparing cells.
 #include "Table.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -9,7 +9,6 @@
 #ifndef PLOVIK_TABLE_H
 #define PLOVIK_TABLE_H
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>

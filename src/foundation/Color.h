@@ -49,7 +49,7 @@ class Color {
   Color(const std::string& spec);
 
   operator int() const;
-  // The specification that describes this colour.
+  // The colour words ("bold red on blue") that describe this colour.
   operator std::string() const;
 
   // Turns a 16-colour value into the equivalent 256-colour value.

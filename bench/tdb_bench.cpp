@@ -2,7 +2,8 @@
 // pending file; one command's load plus the commit of one new task (which
 // appends a line and an undo block, never rewriting the file) or of one
 // changed task (which rewrites it); adding many tasks to many loaded ones;
-// garbage collection with nothing to do and with one task to move.
+// garbage collection with nothing to do and with one task to move; the
+// facts that add reads of the stored tasks.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -59,6 +60,21 @@ void BM_LoadPending(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadPending)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// What add reads of the stored tasks: their facts, scanned without parsing.
+void BM_StoredFacts(benchmark::State& state) {
+  DataDir dir(static_cast<int>(state.range(0)));
+  TDB tdb;
+  tdb.location(dir.path());
+  for (auto _ : state) {
+    tdb.lock(true);
+    benchmark::DoNotOptimize(tdb.storedFacts().size());
+    tdb.unlock();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StoredFacts)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // One command after another on 10,000 tasks: lock, load, queue what

@@ -102,8 +102,10 @@ int handleAdd(std::string& outs) {
     throw std::string("You cannot specify an until date for a non-recurring task.");
 
   DatabaseLock lock;
-  // Reads the pending tasks: the dependencies and the new ID refer to them.
-  context.tdb.pending();
+  // The dependencies refer to the pending tasks; the new ID, the uuid check
+  // and the progress message need only what the stored lines say.
+  if (present(task, "depends")) context.tdb.pending();
+  context.tdb.storedFacts();
 
   if (present(task, "depends")) {
     const std::string list = task.get("depends");

@@ -19,8 +19,8 @@ const std::string& valueOf(const Task& task, const std::string& name) {
   return it == task.end() ? none : it->second.value();
 }
 
-void countTask(const Task& task, int& count_pending, int& count_done) {
-  switch (Task::textToStatus(valueOf(task, "status"))) {
+void countTask(std::string_view status, int& count_pending, int& count_done) {
+  switch (Task::textToStatus(std::string(status))) {
     case Task::pending:
     case Task::waiting:
       ++count_pending;
@@ -66,7 +66,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 
   int left = 0;
   int done = 0;
-  auto add = [&](const std::map<std::string, Counts>& counts, int times) {
+  auto add = [&](const std::map<std::string, Counts, std::less<>>& counts, int times) {
     auto found = counts.find(project);
     if (found == counts.end()) return;
     left += times * found->second.left;
@@ -82,7 +82,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
   };
 
   add(mStored, 1);
-  skip(mStoredByUuid);
+  skipStored(valueOf(task, "uuid"), project, left, done);
   // Once among the loaded tasks (less the task itself), once as queued.
   add(mNew, 2);
   skip(mNewByUuid);
@@ -99,6 +99,37 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
   return out.str();
 }
 
+void ProjectProgress::skipStored(std::string_view uuid, const std::string& project, int& left,
+                                 int& done) {
+  if (!mStoredFacts) return;
+  if (mStoredLookups++ == 0) {
+    // One message (that of add) is cheaper as a pass than as an index.
+    for (const auto& facts : *mStoredFacts)
+      if (facts.uuid == uuid && facts.project == project) {
+        Counts counts;
+        countTask(facts.status, counts.left, counts.done);
+        left -= counts.left;
+        done -= counts.done;
+      }
+    return;
+  }
+  if (mStoredLookups == 2) {
+    mStoredByUuid.reserve(mStoredFacts->size());
+    for (const auto& facts : *mStoredFacts) {
+      if (facts.project.empty()) continue;
+      Entry entry{facts.project, Counts()};
+      countTask(facts.status, entry.counts.left, entry.counts.done);
+      mStoredByUuid.emplace(facts.uuid, entry);
+    }
+  }
+  auto range = mStoredByUuid.equal_range(uuid);
+  for (auto i = range.first; i != range.second; ++i)
+    if (i->second.project == project) {
+      left -= i->second.counts.left;
+      done -= i->second.counts.done;
+    }
+}
+
 void ProjectProgress::catchUp() {
   TDB& tdb = context.tdb;
 
@@ -111,38 +142,43 @@ void ProjectProgress::catchUp() {
     mModified.clear();
     mNewByUuid.clear();
     mStored.clear();
+    mStoredFacts = nullptr;
+    mStoredLookups = 0;
     mStoredByUuid.clear();
     mStoredCounted = false;
   }
 
-  auto record = [](const Task& task, std::map<std::string, Counts>& counts,
+  auto record = [](std::string_view uuid, std::string_view status, std::string_view project,
+                   std::map<std::string, Counts, std::less<>>& counts,
                    std::unordered_multimap<std::string_view, Entry>* byUuid) {
-    const std::string& project = valueOf(task, "project");
     if (project.empty()) return;
     Entry entry{project, Counts()};
-    countTask(task, entry.counts.left, entry.counts.done);
+    countTask(status, entry.counts.left, entry.counts.done);
     auto total = counts.find(project);
-    if (total == counts.end()) total = counts.emplace(project, Counts()).first;
+    if (total == counts.end()) total = counts.emplace(std::string(project), Counts()).first;
     total->second.left += entry.counts.left;
     total->second.done += entry.counts.done;
-    if (byUuid) byUuid->emplace(valueOf(task, "uuid"), entry);
+    if (byUuid) byUuid->emplace(uuid, entry);
+  };
+  auto recordTask = [&](const Task& task, std::map<std::string, Counts, std::less<>>& counts,
+                        std::unordered_multimap<std::string_view, Entry>* byUuid) {
+    record(valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project"), counts,
+           byUuid);
   };
 
   if (!mStoredCounted) {
     // Reads the pending and completed files where this run has not yet;
     // a line that cannot be read throws here.
-    const std::vector<Task>& pending = tdb.pending();
-    const std::vector<Task>& completed = tdb.completed();
-    mStoredByUuid.reserve(pending.size() + completed.size());
-    for (const auto& task : pending) record(task, mStored, &mStoredByUuid);
-    for (const auto& task : completed) record(task, mStored, &mStoredByUuid);
+    const auto& stored = tdb.storedFacts();
+    for (const auto& facts : stored) record(facts.uuid, facts.status, facts.project, mStored, nullptr);
+    mStoredFacts = &stored;
     mStoredCounted = true;
   }
 
   const auto& added = tdb.getAllNew();
-  for (; mNewSeen < added.size(); ++mNewSeen) record(added[mNewSeen], mNew, &mNewByUuid);
+  for (; mNewSeen < added.size(); ++mNewSeen) recordTask(added[mNewSeen], mNew, &mNewByUuid);
 
   const auto& modified = tdb.getAllModified();
   for (; mModifiedSeen < modified.size(); ++mModifiedSeen)
-    record(modified[mModifiedSeen], mModified, nullptr);
+    recordTask(modified[mModifiedSeen], mModified, nullptr);
 }

@@ -5,10 +5,14 @@
 #define PLOVIK_PROGRESS_H
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "TDB.h"
 
 class Task;
 
@@ -46,18 +50,23 @@ class ProjectProgress {
   };
 
   void catchUp();
+  // Takes the stored tasks with this uuid and project out of the counts.
+  void skipStored(std::string_view uuid, const std::string& project, int& left, int& done);
 
   bool mStoredCounted = false;
   std::size_t mNewSeen = 0;
   std::size_t mModifiedSeen = 0;
   // Per project: the stored tasks, the queued new ones, the queued changes.
-  std::map<std::string, Counts> mStored;
-  std::map<std::string, Counts> mNew;
-  std::map<std::string, Counts> mModified;
+  std::map<std::string, Counts, std::less<>> mStored;
+  std::map<std::string, Counts, std::less<>> mNew;
+  std::map<std::string, Counts, std::less<>> mModified;
   // What each stored or queued new task adds, by uuid, so that the task a
   // message is about can be left out of the loaded tasks.  The texts are
-  // those of the tasks in the database's lists, which hold them in place
-  // from the lock to the commit.
+  // those of the database's stored facts and queued tasks, which hold them
+  // in place from the lock to the commit.  The stored tasks are indexed at
+  // the second message; the first looks through their facts.
+  const std::vector<TDB::StoredFacts>* mStoredFacts = nullptr;
+  int mStoredLookups = 0;
   std::unordered_multimap<std::string_view, Entry> mStoredByUuid;
   std::unordered_multimap<std::string_view, Entry> mNewByUuid;
 };

@@ -155,6 +155,34 @@ TEST_F(ProgressTest, ARunCounterMatchesCountingAfresh) {
   }
 }
 
+// Counted from the stored lines without a load, the messages are those of
+// the counting from a load: for a stored task (its own line left out, the
+// first time by a pass, later by the index) and for a queued one.
+TEST_F(ProgressTest, CountsFromTheStoredLinesMatchALoad) {
+  std::string lines;
+  const char* statuses[] = {"pending", "waiting", "completed", "deleted", "recurring"};
+  for (int n = 1; n <= 15; ++n)
+    lines += taskLine(n, "t", "project:\"p" + std::to_string(n % 2) + "\"", statuses[n % 5]);
+  storePending(lines);
+  storeCompleted(taskLine(20, "c", "project:\"p1\"", "completed") +
+                 taskLine(21, "c", "project:\"p0\"", "completed"));
+  context.tdb.lock(false);
+
+  ProjectProgress progress;
+  std::vector<Task> tasks = {withProject(3, "p1", Task::completed),
+                             withProject(6, "p0", Task::pending),
+                             withProject(21, "p0", Task::pending)};
+  for (const auto& task : tasks) {
+    const std::string got = progress.message(task, false);
+    EXPECT_EQ(reference(task, false), got) << task.get("uuid");
+  }
+  EXPECT_TRUE(context.tdb.getAllNew().empty());
+  Task fresh = withProject(30, "p1", Task::pending);
+  context.tdb.add(fresh);
+  const std::string got = progress.message(fresh, true);
+  EXPECT_EQ(reference(fresh, true), got);
+}
+
 TEST_F(ProgressTest, AnUnreadableLineReachesTheCaller) {
   storePending("[this is no task line\n");
   context.tdb.lock(false);

@@ -68,20 +68,25 @@ int openData(const std::string& file) {
 
 bool readAll(int fd, std::string& out) {
   out.clear();
+  // Straight into the string, which grows when the file has grown since
+  // the fstat (one byte more than its size is asked for, to see the end).
   struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  off_t offset = 0;
+  size_t room = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  size_t length = 0;
   for (;;) {
-    ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+    if (out.size() < length + room) out.resize(length + room);
+    ssize_t n = pread(fd, &out[length], out.size() - length, static_cast<off_t>(length));
     if (n < 0) {
       if (errno == EINTR) continue;
+      out.clear();
       return false;
     }
-    if (n == 0) return true;
-    out.append(buffer, static_cast<size_t>(n));
-    offset += n;
+    if (n == 0) break;
+    length += static_cast<size_t>(n);
+    room = 65536;
   }
+  out.resize(length);
+  return true;
 }
 
 bool readFileByName(const std::string& file, std::string& out) {
@@ -214,7 +219,15 @@ void TDB::dropStoredLines() {
   std::vector<StoredLine>().swap(mStoredLine);
 }
 
+void TDB::forgetFacts() {
+  mFacts.clear();
+  std::vector<std::string>().swap(mScannedTexts);
+  mFactsRead = false;
+  mFactsScanned = false;
+}
+
 void TDB::forgetTasks() {
+  forgetFacts();
   dropStoredLines();
   mPending.clear();
   mPendingOrigin.clear();
@@ -608,6 +621,7 @@ struct LineFacts {
   std::string_view wait;
   std::string_view depends;
   bool hasDepends = false;
+  std::string_view project;
 };
 
 bool isNameChar(char c) {
@@ -661,6 +675,8 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
         if (name == "depends"sv) {
           facts.depends = value;
           facts.hasDepends = true;
+        } else if (name == "project"sv) {
+          facts.project = value;
         }
         break;
       default:
@@ -904,6 +920,60 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
   return static_cast<int>(tasks.size());
 }
 
+bool TDB::scanStoredFacts() {
+  mScannedTexts.assign(2 * mLocations.size(), std::string());
+  size_t pendingCount = 0;
+  for (size_t i = 0; i < mScannedTexts.size(); ++i) {
+    const bool pending = i < mLocations.size();
+    const Location& location = mLocations[pending ? i : i - mLocations.size()];
+    readTaskText(pending ? location.pending : location.completed,
+                 location.path + "/" + (pending ? kPendingName : kCompletedName), mScannedTexts[i]);
+    mFacts.reserve(mFacts.size() + lineCount(mScannedTexts[i]));
+    const bool plain = forEachTaskLine(mScannedTexts[i], [&](std::string_view line, int) {
+      LineFacts facts;
+      if (!readPlainLine(line, facts)) return false;
+      // Values with an escape would first have to be decoded.
+      if (line.find('&') != std::string_view::npos)
+        for (std::string_view value : {facts.uuid, facts.status, facts.project})
+          if (value.find('&') != std::string_view::npos) return false;
+      mFacts.push_back({facts.uuid, facts.status, facts.project});
+      if (pending) ++pendingCount;
+      return true;
+    });
+    if (!plain) {
+      forgetFacts();
+      return false;
+    }
+  }
+  // The numbers that a reading of the pending files would give.
+  mId = 1 + static_cast<int>(pendingCount);
+  mFactsRead = true;
+  mFactsScanned = true;
+  // The uuid check now has the scanned tasks to look at.
+  uuidsChanged();
+  return true;
+}
+
+const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
+  if (mFactsRead) return mFacts;
+  {
+    Timer timer("TDB::loadPending");
+    if (!mPendingLoaded && !mCompletedLoaded && scanStoredFacts()) return mFacts;
+  }
+  const std::vector<Task>& pending = this->pending();
+  const std::vector<Task>& completed = this->completed();
+  mFacts.reserve(pending.size() + completed.size());
+  auto valueOf = [](const Task& task, const char* name) -> std::string_view {
+    auto it = task.find(name);
+    return it == task.end() ? std::string_view() : std::string_view(it->second.value());
+  };
+  for (const auto* list : {&pending, &completed})
+    for (const auto& task : *list)
+      mFacts.push_back({valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project")});
+  mFactsRead = true;
+  return mFacts;
+}
+
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
@@ -954,12 +1024,17 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (uuidOf(task) == uuid) return true;
+      if (mFactsScanned)
+        for (const auto& facts : mFacts)
+          if (facts.uuid == uuid) return true;
       return false;
     }
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
     for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
       for (const auto& task : *list) mUuids.insert(uuidOf(task));
+    if (mFactsScanned)
+      for (const auto& facts : mFacts) mUuids.emplace(facts.uuid);
     mUuidsCurrent = true;
   }
   return mUuids.count(uuid) != 0;
@@ -1007,6 +1082,8 @@ int TDB::commit() {
   }
   if (mLocations.empty()) throw std::string("There is no data location to write to.");
   Location& first = mLocations[0];
+  // The files change, and with them the lists.
+  forgetFacts();
 
   if (mModified.empty()) {
     // Only new tasks: one line each at the end of the pending file, one

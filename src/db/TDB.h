@@ -20,6 +20,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -92,6 +93,21 @@ class TDB {
   // the unlock, so that a rewrite copies the stored line of each task it
   // leaves alone, where that line is exactly what composeF4 writes.
   const std::vector<Task>& pendingToChange();
+
+  // What the project progress counts of one stored task, decoded.
+  struct StoredFacts {
+    std::string_view uuid;
+    std::string_view status;
+    std::string_view project;
+  };
+  // The facts of every stored task: the pending files, then the completed
+  // files, in the order that pending() and completed() read them.  Where
+  // neither list is read since the lock and every line of the files is in
+  // the plain stored form, they come from a scan and nothing is parsed:
+  // nextId() and add's uuid check then stand as after pending().  Otherwise
+  // both lists are read, and a line that cannot be read throws as there.
+  // Valid until the next lock, commit or gc.
+  const std::vector<StoredFacts>& storedFacts();
 
   const std::vector<Task>& getAllPending() const { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -194,7 +210,12 @@ class TDB {
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);
-  // Whether a task of the four lists carries this UUID.
+  // storedFacts() by a scan of the files' texts; false, with nothing
+  // kept, when a line must be parsed to know its facts.
+  bool scanStoredFacts();
+  // Forgets the facts, once the files or the lists they stand for change.
+  void forgetFacts();
+  // Whether a task of the four lists, or of scanned facts, carries this UUID.
   bool uuidInUse(const std::string& uuid);
   // Marks mUuids stale after a change to the lists other than add and update.
   void uuidsChanged();
@@ -234,6 +255,14 @@ class TDB {
   std::string mPendingText;
   std::vector<StoredLine> mStoredLine;
   bool mCompletedLoaded = false;
+
+  // storedFacts(), whether they are read since the lock, and whether by a
+  // scan: they then point into mScannedTexts (the pending files, then the
+  // completed files) and stand for tasks that the lists may not hold.
+  std::vector<StoredFacts> mFacts;
+  bool mFactsRead = false;
+  bool mFactsScanned = false;
+  std::vector<std::string> mScannedTexts;
 
   // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
   // add's check.  Built at the second check after the lists changed, kept up

@@ -608,6 +608,94 @@ TEST_F(TDBTest, UuidCheckFollowsTheLists) {
   EXPECT_EQ(2u, tdb.getAllNew().size());
 }
 
+// The facts of the stored tasks, whether scanned from plain lines or read
+// from parsed ones, are the values that a load gives, in load order.
+TEST_F(TDBTest, StoredFactsAreTheValuesOfTheLoadedTasks) {
+  const std::string plain = testTaskLine(1, "a", "pending", {{"project", "home"}}) + "ab\n" +
+                            testTaskLine(2, "b", "waiting", {{"wait", "4000000000"}}) +
+                            testTaskLine(3, "c");
+  struct {
+    const char* name;
+    std::string pending;
+    bool scanned;  // whether the facts come without parsing
+  } cases[] = {
+      {"plain", plain, true},
+      // Of a repeated name, the last counts, in the scan as in the parser.
+      {"repeated name",
+       plain + "[project:\"x\" project:\"y\" status:\"pending\" uuid:\"" + testUuid(4) + "\"]\n",
+       true},
+      {"escaped project", plain + testTaskLine(4, "d", "pending", {{"project", "a\"b"}}), false},
+      {"escaped status", plain + "[status:\"pe&dquot;\" uuid:\"" + testUuid(4) + "\"]\n", false},
+      {"older form", plain + "[description:\"x\" uuid:\"" + testUuid(4) + "\" ]\n", false},
+  };
+  writeTextFile(file("completed.data"),
+                testTaskLine(9, "done", "completed", {{"project", "home"}}));
+  for (const auto& c : cases) {
+    writeTextFile(file("pending.data"), c.pending);
+    tdb.lock(true);
+    const auto& facts = tdb.storedFacts();
+    EXPECT_EQ(c.scanned, tdb.getAllPending().empty()) << c.name;
+    const int next = tdb.nextId();
+
+    TDB reference;
+    reference.location(dir.path());
+    reference.lock(false);
+    std::vector<Task> tasks;
+    reference.load(tasks, none);
+    ASSERT_EQ(tasks.size(), facts.size()) << c.name;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      EXPECT_EQ(tasks[i].get("uuid"), facts[i].uuid) << c.name << " " << i;
+      EXPECT_EQ(tasks[i].get("status"), facts[i].status) << c.name << " " << i;
+      EXPECT_EQ(tasks[i].get("project"), facts[i].project) << c.name << " " << i;
+    }
+    EXPECT_EQ(reference.nextId(), next) << c.name;
+    tdb.unlock();
+  }
+}
+
+// After a scan the uuid check sees the stored tasks, and a new task is
+// appended with the number that a load then gives it.
+TEST_F(TDBTest, AddAfterScannedFactsChecksAndNumbersAsAfterALoad) {
+  ScopedTempDir second;
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
+  writeTextFile(second.file("pending.data"), testTaskLine(3, "c"));
+  writeTextFile(file("completed.data"), testTaskLine(4, "d", "completed"));
+  tdb.location(second.path());
+  tdb.lock(true);
+  EXPECT_EQ(4u, tdb.storedFacts().size());
+  EXPECT_TRUE(tdb.getAllPending().empty());
+  EXPECT_TRUE(refused(tdb, 1));
+  EXPECT_TRUE(refused(tdb, 3));
+  EXPECT_TRUE(refused(tdb, 4));
+  EXPECT_FALSE(refused(tdb, 5));
+  EXPECT_TRUE(refused(tdb, 5));  // queued
+  EXPECT_EQ(4, tdb.nextId());
+  EXPECT_EQ(1, tdb.commit());
+  tdb.unlock();
+  const std::vector<Task> tasks = lockAndLoadPending(tdb);
+  ASSERT_EQ(4u, tasks.size());
+  EXPECT_EQ(testUuid(5), tasks[2].get("uuid"));
+  EXPECT_EQ(3, tasks[2].id);
+  EXPECT_EQ(4, tasks[3].id);
+}
+
+// A line that must be parsed and cannot be throws the load's text, from
+// either file, and nothing is kept.
+TEST_F(TDBTest, StoredFactsOfAnUnreadableLineThrowTheLoadsText) {
+  for (const char* name : {"pending.data", "completed.data"}) {
+    writeTextFile(file("pending.data"), testTaskLine(1, "a"));
+    writeTextFile(file("completed.data"), testTaskLine(2, "b", "completed"));
+    writeTextFile(file(name), readTextFile(file(name)) + "[broken\n");
+    tdb.lock(true);
+    const std::string error = thrownText([&] { tdb.storedFacts(); });
+    tdb.lock(true);
+    std::vector<Task> tasks;
+    EXPECT_EQ(thrownText([&] { tdb.load(tasks, none); }), error) << name;
+    EXPECT_NE(std::string::npos, error.find(" in " + file(name) + " at line 2")) << error;
+    tdb.unlock();
+  }
+}
+
 // A queued task is mapped to the number that the next load gives it, never
 // to ID 0 nor to the ID of the task it was copied from.
 TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {

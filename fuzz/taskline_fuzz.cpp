@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "Att.h"
 #include "Record.h"
 #include "Task.h"
+#include "storedline.h"
 
 namespace {
 
@@ -41,7 +44,29 @@ void checkRoundTrip(const Record& record) {
   if (written(again) != expected) abort();
 }
 
+// A line that the plain-line reader takes must read in the stored form
+// without fail, to the same values, and be "composed" exactly when the
+// stored-form reader finds that the writer writes it as it stands.
+void checkPlainLine(const std::string& line) {
+  LineFacts facts;
+  if (!readPlainLine(line, facts)) return;
+  Record record;
+  bool composed = false;
+  record.parse(line, &composed);  // a throw crashes
+  if (composed != facts.composed) abort();
+  if (facts.hasDepends != record.has("depends")) abort();
+  const std::pair<const char*, std::string_view> values[] = {
+      {"uuid", facts.uuid}, {"status", facts.status},     {"project", facts.project},
+      {"due", facts.due},   {"priority", facts.priority}, {"wait", facts.wait},
+      {"depends", facts.depends}};
+  for (const auto& value : values)
+    if (value.second.find('&') == std::string_view::npos &&
+        record.get(value.first) != std::string(value.second))
+      abort();
+}
+
 void readRecord(const std::string& line) {
+  checkPlainLine(line);
   Record record;
   try {
     record.parse(line);

@@ -20,8 +20,30 @@ const std::string& valueOf(const Task& task, const std::string& name) {
 }  // namespace
 
 Selection::Selection(const Sequence& sequence) {
+  TDB& tdb = context.tdb;
+  if (tdb.getAllNew().empty() && !context.task.has("depends")) {
+    if (tdb.scanStored()) {
+      mPartial = true;
+      // In file order, once per time the ID is named.
+      std::map<int, int> named;
+      for (int id : sequence) ++named[id];
+      std::vector<int> kept;
+      for (const auto& entry : named) {
+        const Task* task = tdb.scannedPending(entry.first);
+        if (!task) continue;
+        mNamed.emplace(static_cast<std::size_t>(entry.first) - 1, task);
+        for (int n = 0; n < entry.second; ++n) {
+          tasks.push_back(*task);
+          kept.push_back(entry.first);
+        }
+      }
+      Filter::checkSequence(kept, sequence);
+      return;
+    }
+  }
+
   // The commands that select tasks change some of them.
-  const std::vector<Task>& stored = context.tdb.pendingToChange();
+  const std::vector<Task>& stored = tdb.pendingToChange();
   if (context.tdb.getAllNew().empty()) {
     mLoaded = &stored;
   } else {
@@ -47,19 +69,38 @@ Selection::Selection(const Sequence& sequence) {
   Filter::checkSequence(kept, sequence);
 }
 
+void Selection::loadAll() const {
+  if (!mPartial) return;
+  mPartial = false;
+  mNamed.clear();
+  // No task is queued as new: the stored list is the whole list.
+  mLoaded = &context.tdb.pendingToChange();
+}
+
+std::size_t Selection::size() const {
+  return mPartial ? context.tdb.scannedPendingCount() : mLoaded->size();
+}
+
 const Task& Selection::operator[](std::size_t index) const {
   auto edited = mEdited.find(index);
-  return edited == mEdited.end() ? (*mLoaded)[index] : edited->second;
+  if (edited != mEdited.end()) return edited->second;
+  if (mPartial) {
+    auto named = mNamed.find(index);
+    if (named != mNamed.end()) return *named->second;
+    loadAll();
+  }
+  return (*mLoaded)[index];
 }
 
 Task& Selection::edit(std::size_t index) {
   auto edited = mEdited.find(index);
-  if (edited == mEdited.end()) edited = mEdited.emplace(index, (*mLoaded)[index]).first;
+  if (edited == mEdited.end()) edited = mEdited.emplace(index, (*this)[index]).first;
   return edited->second;
 }
 
 void Selection::index() const {
   if (mIndexed) return;
+  loadAll();
   mIndexed = true;
   // IDs and UUIDs as loaded; parents as they stand now, since changed()
   // keeps them up only from here on.
@@ -97,6 +138,10 @@ std::vector<std::size_t> Selection::relatives(const std::string& parent) const {
 }
 
 std::vector<std::size_t> Selection::family(const Task& selected) const {
+  // A task outside any recurrence is its own family, at its ID's position.
+  if (mPartial && selected.get("parent").empty() && selected.id >= 1 &&
+      mNamed.count(static_cast<std::size_t>(selected.id) - 1))
+    return {static_cast<std::size_t>(selected.id) - 1};
   std::vector<std::size_t> members = relatives(selected.get("parent"));
   index();
 

@@ -1,6 +1,11 @@
 // The tasks that one command run works on: the pending tasks of the
 // database (loaded once, with an empty filter) and those among them that the
 // command line's IDs name.  Call it between the lock and the commit.
+//
+// Where the database can give the named tasks alone from its scan of the
+// stored lines, and the command line adds no dependency (whose checks walk
+// the pending tasks), only those are parsed; the others are read at the
+// first look at one of them.
 #ifndef PLOVIK_SELECTION_H
 #define PLOVIK_SELECTION_H
 
@@ -32,7 +37,7 @@ class Selection {
   // do), a copy made at its first edit that every later read of the
   // position sees.  Use them before the commit: it changes the database's
   // lists.
-  std::size_t size() const { return mLoaded->size(); }
+  std::size_t size() const;
   const Task& operator[](std::size_t index) const;
   Task& edit(std::size_t index);
   // The position of the first loaded task with this "uuid", or size().
@@ -52,8 +57,13 @@ class Selection {
  private:
   // The lookups are made at their first use: most commands need none.
   void index() const;
+  // Reads every pending task, where only the named ones are read yet.
+  void loadAll() const;
 
-  const std::vector<Task>* mLoaded = nullptr;
+  mutable const std::vector<Task>* mLoaded = nullptr;
+  // While only the named tasks are read: those tasks, by position.
+  mutable bool mPartial = false;
+  mutable std::unordered_map<std::size_t, const Task*> mNamed;
   // The loaded tasks when they cannot be read in place (queued new tasks
   // belong to them).
   std::vector<Task> mCopy;

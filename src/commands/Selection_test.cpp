@@ -1,5 +1,7 @@
 #include "Selection.h"
 
+#include <functional>
+
 #include "Sequence.h"
 #include "commandtest.h"
 #include "recur.h"
@@ -29,12 +31,61 @@ TEST_F(SelectionTest, SelectsInFileOrderAndRefusesUnknownIds) {
   EXPECT_EQ("Tasks 8 9 not found.", thrownText([&] { Selection missing(Sequence("4,8,9")); }));
 }
 
+// The named tasks are parsed alone; a look at any other reads them all.
+TEST_F(SelectionTest, OnlyTheNamedTasksAreReadUntilAnotherIsLookedAt) {
+  Selection selection(Sequence("4,4"));
+  ASSERT_EQ(2u, selection.tasks.size());
+  EXPECT_EQ(4, selection.tasks[1].id);
+  EXPECT_EQ("other", selection.tasks[1].get("description"));
+  EXPECT_TRUE(context.tdb.getAllPending().empty());
+  EXPECT_EQ(4u, selection.size());
+  EXPECT_EQ((std::vector<std::size_t>{3}), selection.family(selection.tasks[0]));
+  selection.edit(3).set("description", "edited");
+  EXPECT_EQ("edited", selection[3].get("description"));
+  EXPECT_TRUE(context.tdb.getAllPending().empty());
+
+  EXPECT_EQ("template", selection[0].get("description"));
+  EXPECT_EQ(4u, context.tdb.getAllPending().size());
+  EXPECT_EQ("edited", selection[3].get("description"));
+  EXPECT_EQ((std::vector<std::size_t>{3}), selection.family(selection.tasks[0]));
+}
+
+// A dependency on the command line, a queued task or a line that is not in
+// the plain stored form: every task is read at once.
+TEST_F(SelectionTest, EveryTaskIsReadWhereThePartsCannotDo) {
+  struct {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"dependency", [] { context.task.set("depends", "1"); }},
+      {"queued", [] {
+         Task fresh;
+         fresh.set("description", "new");
+         context.tdb.add(fresh);
+       }},
+      {"escaped project", [this] {
+         storePending(taskLine(1, "a") + taskLine(2, "b", "project:\"x&dquot;y\""));
+         context.tdb.lock(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    context.task = Task();
+    context.tdb.lock(false);
+    c.arrange();
+    Selection selection(Sequence("2"));
+    EXPECT_FALSE(context.tdb.getAllPending().empty()) << c.name;
+    EXPECT_EQ(2, selection.tasks.at(0).id) << c.name;
+  }
+  context.task = Task();
+}
+
 // The loaded tasks are the database's own: an edit is a copy that later
 // reads of its position see, and the database's list stays as stored.
 TEST_F(SelectionTest, EditsAreCopiesThatLaterReadsSee) {
   Selection selection(Sequence("2"));
-  const Task* stored = &context.tdb.getAllPending()[3];
-  EXPECT_EQ(stored, &selection[3]);
+  // Task 4 is not named: the look at it reads every task, in place.
+  const Task* read = &selection[3];
+  EXPECT_EQ(&context.tdb.getAllPending()[3], read);
 
   selection.edit(3).set("description", "edited");
   EXPECT_EQ("edited", selection[3].get("description"));

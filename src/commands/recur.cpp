@@ -361,56 +361,61 @@ bool nag(Task& task) {
   const std::string text = context.config.get("nag");
   if (text.empty()) return false;
 
-  // The pending tasks are read once per lock; later calls look at them in
-  // place instead of copying them.
-  if (context.tdb.getAllPending().empty()) context.tdb.pending();
-  const std::vector<Task>& stored = context.tdb.getAllPending();
-  const std::vector<Task>& queued = context.tdb.getAllNew();
-
+  TDB& tdb = context.tdb;
   const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
-  auto overdue = [&](const Task& t) {
-    const std::string& due = valueOf(t, "due");
-    return !due.empty() && clock.state(epochOf(due)) == dueOverdue;
+  auto overdue = [&](std::string_view due) {
+    return !due.empty() && clock.state(epochOf(std::string(due))) == dueOverdue;
   };
-  auto priorityOf = [](const Task& t) {
-    const std::string& p = valueOf(t, "priority");
-    return p.empty() ? ' ' : p[0];
-  };
+  auto priorityOf = [](std::string_view p) { return p.empty() ? ' ' : p[0]; };
 
   bool ownFound = false;
   bool ownOverdue = false;
   char ownPriority = ' ';
   int overdueOthers = 0, high = 0, medium = 0, low = 0;
 
-  // Queued new tasks take the IDs after the stored ones, as a load gives
-  // them.
-  auto visit = [&](const Task& t, int id) {
+  auto visit = [&](int id, std::string_view status, std::string_view due,
+                   std::string_view priority) {
     if (id == task.id) {
       if (!ownFound) {
         ownFound = true;
-        ownOverdue = overdue(t);
-        ownPriority = priorityOf(t);
+        ownOverdue = overdue(due);
+        ownPriority = priorityOf(priority);
       }
       return;
     }
-    if (t.getStatus() != Task::pending) return;
-    if (overdue(t)) ++overdueOthers;
-    switch (priorityOf(t)) {
+    if (Task::textToStatus(std::string(status)) != Task::pending) return;
+    if (overdue(due)) ++overdueOthers;
+    switch (priorityOf(priority)) {
       case 'H': ++high; break;
       case 'M': ++medium; break;
       case 'L': ++low; break;
       default: break;
     }
   };
-  for (const auto& t : stored) visit(t, t.id);
-  int nextId = static_cast<int>(stored.size()) + 1;
-  for (const auto& t : queued) visit(t, nextId++);
+  auto visitTask = [&](const Task& t, int id) {
+    visit(id, valueOf(t, "status"), valueOf(t, "due"), valueOf(t, "priority"));
+  };
+
+  // The pending tasks are read once per lock; later calls look at them in
+  // place instead of copying them.  Where only their stored lines are
+  // scanned, the scan's values stand for them.
+  int nextId = 1;
+  if (tdb.getAllPending().empty() && tdb.pendingScanned()) {
+    const auto& facts = tdb.storedFacts();
+    for (std::size_t i = 0; i < tdb.scannedPendingCount(); ++i)
+      visit(nextId++, facts[i].status, facts[i].due, facts[i].priority);
+  } else {
+    if (tdb.getAllPending().empty()) tdb.pending();
+    const std::vector<Task>& stored = tdb.getAllPending();
+    for (const auto& t : stored) visitTask(t, t.id);
+    nextId = static_cast<int>(stored.size()) + 1;
+  }
+  // Queued new tasks take the IDs after the stored ones, as a load gives
+  // them.
+  for (const auto& t : tdb.getAllNew()) visitTask(t, nextId++);
 
   // A task that is in no list speaks for itself.
-  if (!ownFound) {
-    ownOverdue = overdue(task);
-    ownPriority = priorityOf(task);
-  }
+  if (!ownFound) visitTask(task, task.id);
 
   if (ownOverdue) return false;
   if (overdueOthers == 0) {

@@ -45,6 +45,7 @@
 #include "Timer.h"
 #include "diff.h"
 #include "main.h"
+#include "storedline.h"
 #include "text.h"
 #include "util.h"
 
@@ -221,6 +222,8 @@ void TDB::dropStoredLines() {
 
 void TDB::forgetFacts() {
   mFacts.clear();
+  mScannedLines.clear();
+  mScannedTasks.clear();
   std::vector<std::string>().swap(mScannedTexts);
   mFactsRead = false;
   mFactsScanned = false;
@@ -613,82 +616,6 @@ size_t lineCount(const std::string& text) {
   return count;
 }
 
-// The values of one stored line that garbage collection looks at, still
-// encoded.
-struct LineFacts {
-  std::string_view uuid;
-  std::string_view status;
-  std::string_view wait;
-  std::string_view depends;
-  bool hasDepends = false;
-  std::string_view project;
-};
-
-bool isNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-';
-}
-
-// The characters of attribute names, as one table: the scan of every line
-// before every report asks for each of them.
-struct NameChars {
-  bool table[256];
-  NameChars() {
-    for (int c = 0; c < 256; ++c) table[c] = isNameChar(static_cast<char>(c));
-  }
-  bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
-};
-const NameChars kNameChar;
-
-// Reads a line in the form this program writes: "[", tokens name:"value"
-// joined by single blanks, "]", with names of letters, digits, "_" and "-"
-// and values without a double quote or "]".  The task parser reads such a
-// line without fail and to exactly these tokens (of a repeated name, the
-// last).  False for any other line, which must then be parsed to know.
-bool readPlainLine(std::string_view line, LineFacts& facts) {
-  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  const std::string_view inner = line.substr(1, line.size() - 2);
-  if (inner.find(']') != std::string_view::npos) return false;
-  size_t pos = 0;
-  for (;;) {
-    const size_t nameStart = pos;
-    while (pos < inner.size() && kNameChar(inner[pos])) ++pos;
-    if (pos == nameStart || pos + 1 >= inner.size() || inner[pos] != ':' || inner[pos + 1] != '"')
-      return false;
-    const std::string_view name = inner.substr(nameStart, pos - nameStart);
-    const size_t valueStart = pos + 2;
-    const size_t close = inner.find('"', valueStart);
-    if (close == std::string_view::npos) return false;
-    const std::string_view value = inner.substr(valueStart, close - valueStart);
-    using namespace std::string_view_literals;
-    switch (name.size()) {
-      case 4:
-        if (name == "uuid"sv)
-          facts.uuid = value;
-        else if (name == "wait"sv)
-          facts.wait = value;
-        break;
-      case 6:
-        if (name == "status"sv) facts.status = value;
-        break;
-      case 7:
-        if (name == "depends"sv) {
-          facts.depends = value;
-          facts.hasDepends = true;
-        } else if (name == "project"sv) {
-          facts.project = value;
-        }
-        break;
-      default:
-        break;
-    }
-    pos = close + 1;
-    if (pos == inner.size()) return true;
-    if (inner[pos] != ' ') return false;
-    ++pos;
-  }
-}
-
 // The task's "uuid" without a copy; "" when it has none.
 const std::string& uuidOf(const Task& task) {
   static const std::string none;
@@ -929,15 +856,22 @@ bool TDB::scanStoredFacts() {
     readTaskText(pending ? location.pending : location.completed,
                  location.path + "/" + (pending ? kPendingName : kCompletedName), mScannedTexts[i]);
     mFacts.reserve(mFacts.size() + lineCount(mScannedTexts[i]));
-    const bool plain = forEachTaskLine(mScannedTexts[i], [&](std::string_view line, int) {
+    if (pending) mScannedLines.reserve(mFacts.capacity());
+    const std::string& text = mScannedTexts[i];
+    const bool plain = forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
       LineFacts facts;
       if (!readPlainLine(line, facts)) return false;
       // Values with an escape would first have to be decoded.
-      if (line.find('&') != std::string_view::npos)
-        for (std::string_view value : {facts.uuid, facts.status, facts.project})
+      if (!facts.composed && line.find('&') != std::string_view::npos)
+        for (std::string_view value :
+             {facts.uuid, facts.status, facts.project, facts.due, facts.priority})
           if (value.find('&') != std::string_view::npos) return false;
-      mFacts.push_back({facts.uuid, facts.status, facts.project});
-      if (pending) ++pendingCount;
+      mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
+      if (pending) {
+        ++pendingCount;
+        mScannedLines.push_back({i, static_cast<size_t>(line.data() - text.data()), line.size(),
+                                 lineNumber, facts.composed});
+      }
       return true;
     });
     if (!plain) {
@@ -969,18 +903,54 @@ const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
   };
   for (const auto* list : {&pending, &completed})
     for (const auto& task : *list)
-      mFacts.push_back({valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project")});
+      mFacts.push_back({valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project"),
+                        valueOf(task, "due"), valueOf(task, "priority")});
   mFactsRead = true;
   return mFacts;
+}
+
+bool TDB::scanStored() {
+  if (!mFactsRead && !mPendingLoaded && !mCompletedLoaded) {
+    Timer timer("TDB::loadPending");
+    scanStoredFacts();
+  }
+  return pendingScanned();
+}
+
+const Task* TDB::scannedPending(int id) {
+  if (!pendingScanned() || id < 1 || static_cast<size_t>(id) > mScannedLines.size()) return nullptr;
+  const size_t at = static_cast<size_t>(id) - 1;
+  auto found = mScannedTasks.find(at);
+  if (found != mScannedTasks.end()) return &found->second;
+
+  const ScannedLine& place = mScannedLines[at];
+  const std::string_view line =
+      std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length);
+  Task task;
+  try {
+    // A plain line, which the stored-form reader takes whole.
+    task.Record::parse(line);
+  } catch (const std::string& error) {
+    throw error + " in " + mLocations[place.location].path + "/" + kPendingName + " at line " +
+        std::to_string(place.lineNumber);
+  }
+  task.id = id;
+  return &mScannedTasks.emplace(at, std::move(task)).first->second;
 }
 
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
+  if (pendingScanned() && id > 0 && static_cast<size_t>(id) <= mScannedLines.size())
+    return std::string(mFacts[static_cast<size_t>(id) - 1].uuid);
   return id > 0 && static_cast<size_t>(id) < mI2U.size() ? mI2U[id] : "";
 }
 
 int TDB::id(const std::string& uuid) const {
+  // Of two stored tasks with one uuid, a reading maps the later.
+  if (pendingScanned())
+    for (size_t i = mScannedLines.size(); i-- > 0;)
+      if (mFacts[i].uuid == uuid) return static_cast<int>(i) + 1;
   auto i = mU2I.find(uuid);
   return i == mU2I.end() ? 0 : i->second;
 }
@@ -1082,8 +1052,12 @@ int TDB::commit() {
   }
   if (mLocations.empty()) throw std::string("There is no data location to write to.");
   Location& first = mLocations[0];
-  // The files change, and with them the lists.
-  forgetFacts();
+  // The files change, and with them the lists: the facts are forgotten on
+  // the way out, whichever way that is.
+  struct FactsForgetter {
+    TDB* tdb;
+    ~FactsForgetter() { tdb->forgetFacts(); }
+  } forgetter{this};
 
   if (mModified.empty()) {
     // Only new tasks: one line each at the end of the pending file, one
@@ -1102,6 +1076,12 @@ int TDB::commit() {
       mPendingOrigin.push_back(0);
     }
     mNew.clear();
+    context.hooks.trigger("post-commit");
+    return quantity;
+  }
+
+  if (pendingScanned()) {
+    commitScanned();
     context.hooks.trigger("post-commit");
     return quantity;
   }
@@ -1126,12 +1106,7 @@ int TDB::commit() {
 
   for (const auto& task : mModified) {
     const size_t at = placeOf[task.id];
-    if (at != none && mPendingOrigin[at] != 0)
-      throw std::string("Cannot change task " + std::to_string(task.id) +
-                        ": it belongs to the data location '" +
-                        mLocations[mPendingOrigin[at]].path +
-                        "', and changes are written only to the first data location, '" +
-                        first.path + "'.");
+    if (at != none && mPendingOrigin[at] != 0) refuseForeignChange(task.id, mPendingOrigin[at]);
   }
 
   std::vector<Change> changes(2);
@@ -1182,6 +1157,72 @@ int TDB::commit() {
   uuidsChanged();
   context.hooks.trigger("post-commit");
   return quantity;
+}
+
+void TDB::refuseForeignChange(int id, size_t location) const {
+  throw std::string("Cannot change task " + std::to_string(id) +
+                    ": it belongs to the data location '" + mLocations[location].path +
+                    "', and changes are written only to the first data location, '" +
+                    mLocations[0].path + "'.");
+}
+
+// The rewrite of commit from the scanned lines, where only the changed tasks
+// and their stored versions are parsed; the files come out as those of a
+// rewrite from every task parsed.
+void TDB::commitScanned() {
+  Location& first = mLocations[0];
+  const size_t none = mScannedLines.size();
+  auto placeOf = [&](const Task& task) {
+    return task.id >= 1 && static_cast<size_t>(task.id) <= none ? static_cast<size_t>(task.id) - 1
+                                                                 : none;
+  };
+
+  for (const auto& task : mModified) {
+    const size_t at = placeOf(task);
+    if (at != none && mScannedLines[at].location != 0)
+      refuseForeignChange(task.id, mScannedLines[at].location);
+  }
+
+  std::vector<Change> changes(2);
+  changes[0].name = kPendingName;
+  changes[0].replace = true;
+  changes[1].name = kUndoName;
+
+  // Of two changes to one task, the later is written; each has its block.
+  std::map<size_t, const Task*> replacement;
+  for (const auto& task : mModified) {
+    const size_t at = placeOf(task);
+    if (at == none) continue;
+    replacement[at] = &task;
+    changes[1].contents += undoBlock(scannedPending(task.id), task);
+  }
+  for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
+
+  const std::string& text = mScannedTexts[0];
+  std::string& contents = changes[0].contents;
+  contents.reserve(text.size() + changes[1].contents.size());
+  for (size_t at = 0; at < none && mScannedLines[at].location == 0; ++at) {
+    const ScannedLine& place = mScannedLines[at];
+    auto changed = replacement.find(at);
+    if (changed != replacement.end()) {
+      changed->second->composeF4(contents);
+    } else if (place.composed) {
+      contents.append(text, place.offset, place.length);
+      contents += '\n';
+    } else {
+      scannedPending(static_cast<int>(at) + 1)->composeF4(contents);
+    }
+  }
+  for (const auto& task : mNew) task.composeF4(contents);
+
+  applyChanges(first.path, changes);
+
+  // The file is rewritten; the next reading takes it from there.
+  mModified.clear();
+  mNew.clear();
+  mPending.clear();
+  mPendingOrigin.clear();
+  uuidsChanged();
 }
 
 // ---- Garbage collection ----

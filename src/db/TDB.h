@@ -94,11 +94,14 @@ class TDB {
   // leaves alone, where that line is exactly what composeF4 writes.
   const std::vector<Task>& pendingToChange();
 
-  // What the project progress counts of one stored task, decoded.
+  // What the project progress counts of one stored task, decoded, and
+  // what a nag looks at.
   struct StoredFacts {
     std::string_view uuid;
     std::string_view status;
     std::string_view project;
+    std::string_view due;
+    std::string_view priority;
   };
   // The facts of every stored task: the pending files, then the completed
   // files, in the order that pending() and completed() read them.  Where
@@ -108,6 +111,19 @@ class TDB {
   // both lists are read, and a line that cannot be read throws as there.
   // Valid until the next lock, commit or gc.
   const std::vector<StoredFacts>& storedFacts();
+  // Whether storedFacts() came from a scan and the pending tasks are not
+  // read since: the first scannedPendingCount() facts are then those of
+  // the stored pending tasks, ID 1 on.
+  bool pendingScanned() const { return mFactsScanned && !mPendingLoaded; }
+  // storedFacts() where a scan gives them, never parsing; then pendingScanned().
+  bool scanStored();
+  std::size_t scannedPendingCount() const { return mScannedLines.size(); }
+  // While pendingScanned(): the stored pending task with this ID, parsed
+  // alone, or nullptr when no stored pending task has it.  A task of the
+  // first directory changed through update() is then written by a rewrite
+  // that copies every other line as it stands, or as composeF4 writes it
+  // where it does not stand so.  Valid until the next lock, commit or gc.
+  const Task* scannedPending(int id);
 
   const std::vector<Task>& getAllPending() const { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -213,6 +229,10 @@ class TDB {
   // storedFacts() by a scan of the files' texts; false, with nothing
   // kept, when a line must be parsed to know its facts.
   bool scanStoredFacts();
+  // The rewrite of commit while pendingScanned().
+  void commitScanned();
+  // Throws the refusal of a change to a task of the directory `location`.
+  [[noreturn]] void refuseForeignChange(int id, std::size_t location) const;
   // Forgets the facts, once the files or the lists they stand for change.
   void forgetFacts();
   // Whether a task of the four lists, or of scanned facts, carries this UUID.
@@ -263,6 +283,18 @@ class TDB {
   bool mFactsRead = false;
   bool mFactsScanned = false;
   std::vector<std::string> mScannedTexts;
+  // Where each scanned pending task stands: its text, its line and whether
+  // composeF4 writes exactly that line; and the tasks parsed by
+  // scannedPending, by position.
+  struct ScannedLine {
+    std::size_t location = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    int lineNumber = 0;
+    bool composed = false;
+  };
+  std::vector<ScannedLine> mScannedLines;
+  std::map<std::size_t, Task> mScannedTasks;
 
   // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
   // add's check.  Built at the second check after the lists changed, kept up

@@ -696,6 +696,63 @@ TEST_F(TDBTest, StoredFactsOfAnUnreadableLineThrowTheLoadsText) {
   }
 }
 
+// A change made while only the stored lines are scanned rewrites the files
+// byte for byte as a change made after reading every task: lines in the
+// written form are copied, the others written as the writer writes them.
+TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
+  const std::string u = testUuid(0).substr(0, 35);
+  const std::string pending =
+      testTaskLine(1, "composed") + "xy\n" +
+      "[uuid:\"" + u + "2\" status:\"pending\" description:\"names out of order\"]\n" +
+      "[description:\"x\" description:\"repeated\" status:\"pending\" uuid:\"" + u + "3\"]\n" +
+      "[annotation_1:\"\" description:\"empty value\" status:\"pending\" uuid:\"" + u + "4\"]\n" +
+      "[description:\"an &dquot;escape&dquot;\" status:\"pending\" uuid:\"" + u + "5\"]\n" +
+      "[description:\"a\ttab\" status:\"pending\" uuid:\"" + u + "6\"]\n" +
+      testTaskLine(7, "to change") + testTaskLine(8, "last, no line feed");
+  const std::string unended = pending.substr(0, pending.size() - 1);
+  ScopedTempDir full;
+  writeTextFile(file("pending.data"), unended);
+  writeTextFile(full.file("pending.data"), unended);
+  TDB other;
+  other.location(full.path());
+
+  tdb.lock(true);
+  ASSERT_TRUE(tdb.scanStored());
+  other.lock(true);
+  const std::vector<Task>& all = other.pendingToChange();
+  ASSERT_EQ(8u, all.size());
+  ASSERT_EQ(8u, tdb.scannedPendingCount());
+  ASSERT_EQ(nullptr, tdb.scannedPending(9));
+
+  // Two changes to task 7 (the later is written), one to task 3, one to an
+  // ID that no task has, and a new task.
+  for (TDB* db : {&tdb, &other}) {
+    auto stored = [&](int id) { return db == &tdb ? *tdb.scannedPending(id) : all[id - 1]; };
+    Task first = stored(7), second = stored(7), third = stored(3), stray = stored(1);
+    first.set("priority", "H");
+    second.set("priority", "L");
+    third.set("project", "p");
+    stray.id = 42;
+    for (const Task* task : {&first, &second, &third, &stray}) db->update(*task);
+    db->add(testTask(20, "new"));
+    EXPECT_EQ(5, db->commit());
+  }
+  EXPECT_TRUE(tdb.getAllPending().empty());
+  EXPECT_EQ(readTextFile(full.file("pending.data")), readTextFile(file("pending.data")));
+  auto withoutTimes = [](std::string log) {
+    for (size_t at = 0; (at = log.find("time ", at)) != std::string::npos;)
+      log.erase(at, log.find('\n', at) - at);
+    return log;
+  };
+  EXPECT_EQ(withoutTimes(readTextFile(full.file("undo.data"))),
+            withoutTimes(readTextFile(file("undo.data"))));
+  // The next reading sees the rewritten file.
+  const std::vector<Task> after = lockAndLoadPending(tdb);
+  ASSERT_EQ(9u, after.size());
+  EXPECT_EQ("L", after[6].get("priority"));
+  other.unlock();
+}
+
 // A queued task is mapped to the number that the next load gives it, never
 // to ID 0 nor to the ID of the task it was copied from.
 TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {
@@ -799,6 +856,31 @@ class TwoLocationsTest : public TDBTest {
   }
   ScopedTempDir second;
 };
+
+// The database numbers and maps the scanned tasks as a reading does, and
+// refuses a change to another directory's task.
+TEST_F(TwoLocationsTest, ScannedTasksAreNumberedAcrossDirectories) {
+  tdb.lock(true);
+  ASSERT_TRUE(tdb.scanStored());
+  TDB reference;
+  reference.location(dir.path());
+  reference.location(second.path());
+  std::vector<Task> tasks = lockAndLoadPending(reference, false);
+  ASSERT_EQ(tasks.size(), tdb.scannedPendingCount());
+  for (const auto& task : tasks) {
+    EXPECT_EQ(task.get("uuid"), tdb.scannedPending(task.id)->get("uuid"));
+    EXPECT_EQ(reference.uuid(task.id), tdb.uuid(task.id));
+    EXPECT_EQ(reference.id(task.get("uuid")), tdb.id(task.get("uuid")));
+  }
+  Task theirs = *tdb.scannedPending(static_cast<int>(tasks.size()));
+  theirs.set("priority", "H");
+  tdb.update(theirs);
+  const std::string before = readTextFile(file("pending.data"));
+  EXPECT_NE(std::string::npos, thrownText([&] { tdb.commit(); }).find("belongs to the data location"));
+  EXPECT_EQ(before, readTextFile(file("pending.data")));
+  EXPECT_TRUE(tdb.getAllPending().empty());
+  reference.unlock();
+}
 
 TEST_F(TwoLocationsTest, RewriteWritesOnlyTheFirstDirectorysTasks) {
   std::vector<Task> tasks = lockAndLoadPending(tdb);

@@ -1,0 +1,31 @@
+// A stored task line read without the task parser: the values that the
+// database needs of most lines (to number them, check uuids, count
+// progress, nag, collect garbage and copy them into a rewrite), taken where
+// they stand in the line.
+#ifndef PLOVIK_STOREDLINE_H
+#define PLOVIK_STOREDLINE_H
+
+#include <string_view>
+
+// The values of one stored line, still encoded ("" where a name is absent).
+struct LineFacts {
+  std::string_view uuid;
+  std::string_view status;
+  std::string_view project;
+  std::string_view due;
+  std::string_view priority;
+  std::string_view wait;
+  std::string_view depends;
+  bool hasDepends = false;
+  // Whether composeF4 writes exactly this line for the task it holds.
+  bool composed = false;
+};
+
+// Reads a line in the form this program writes: "[", tokens name:"value"
+// joined by single blanks, "]", with names of letters, digits, "_" and "-"
+// and values without a double quote or "]".  The task parser reads such a
+// line without fail and to exactly these tokens (of a repeated name, the
+// last).  False for any other line, which must then be parsed to know.
+bool readPlainLine(std::string_view line, LineFacts& facts);
+
+#endif

@@ -69,13 +69,14 @@ int openData(const std::string& file) {
 
 bool readAll(int fd, std::string& out) {
   out.clear();
-  // Straight into the string, which grows when the file has grown since
-  // the fstat (one byte more than its size is asked for, to see the end).
+  // Straight into the string, which grows only when the file has grown
+  // since the fstat (one byte more than its size is asked for, to see the
+  // end).
   struct stat st;
   size_t room = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
   size_t length = 0;
   for (;;) {
-    if (out.size() < length + room) out.resize(length + room);
+    if (length == out.size()) out.resize(length + room);
     ssize_t n = pread(fd, &out[length], out.size() - length, static_cast<off_t>(length));
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -28,7 +28,9 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
   if (inner.find(']') != std::string_view::npos) return false;
   // The writer escapes a tab and a "[", and an "&" may be an escape; it
   // writes the names in rising order, each once, and no empty value.
-  bool composed = inner.find_first_of("\t[&") == std::string_view::npos;
+  bool composed = inner.find('\t') == std::string_view::npos &&
+                  inner.find('[') == std::string_view::npos &&
+                  inner.find('&') == std::string_view::npos;
   std::string_view previous;
   size_t pos = 0;
   for (;;) {

@@ -102,10 +102,9 @@ int handleAdd(std::string& outs) {
     throw std::string("You cannot specify an until date for a non-recurring task.");
 
   DatabaseLock lock;
-  // The dependencies refer to the pending tasks; the new ID, the uuid check
-  // and the progress message need only what the stored lines say.
-  if (present(task, "depends")) context.tdb.pending();
-  context.tdb.storedFacts();
+  // The dependencies refer to the pending tasks; the new ID and the uuid
+  // check need only what the stored lines say, where they say it plainly.
+  if (present(task, "depends") || !context.tdb.scanStored()) context.tdb.pending();
 
   if (present(task, "depends")) {
     const std::string list = task.get("depends");

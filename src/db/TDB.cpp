@@ -848,32 +848,38 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
   return static_cast<int>(tasks.size());
 }
 
-bool TDB::scanStoredFacts() {
-  mScannedTexts.assign(2 * mLocations.size(), std::string());
-  size_t pendingCount = 0;
-  for (size_t i = 0; i < mScannedTexts.size(); ++i) {
-    const bool pending = i < mLocations.size();
-    const Location& location = mLocations[pending ? i : i - mLocations.size()];
-    readTaskText(pending ? location.pending : location.completed,
-                 location.path + "/" + (pending ? kPendingName : kCompletedName), mScannedTexts[i]);
-    mFacts.reserve(mFacts.size() + lineCount(mScannedTexts[i]));
-    if (pending) mScannedLines.reserve(mFacts.capacity());
+// Appends the facts of every task line of `text` to mFacts and gives each
+// line, its number and whether it is composed to `took`; false at the first
+// line that must be parsed to know its facts.
+template <class Took>
+bool TDB::scanLines(const std::string& text, Took took) {
+  return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
+    LineFacts facts;
+    if (!readPlainLine(line, facts)) return false;
+    // Values with an escape would first have to be decoded.
+    if (!facts.composed && line.find('&') != std::string_view::npos)
+      for (std::string_view value :
+           {facts.uuid, facts.status, facts.project, facts.due, facts.priority})
+        if (value.find('&') != std::string_view::npos) return false;
+    mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
+    took(line, lineNumber, facts.composed);
+    return true;
+  });
+}
+
+bool TDB::scanPendingFacts() {
+  // Room for the completed files too: a moved text would leave the views
+  // into a short one dangling.
+  mScannedTexts.reserve(2 * mLocations.size());
+  mScannedTexts.assign(mLocations.size(), std::string());
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    readTaskText(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, mScannedTexts[i]);
     const std::string& text = mScannedTexts[i];
-    const bool plain = forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
-      LineFacts facts;
-      if (!readPlainLine(line, facts)) return false;
-      // Values with an escape would first have to be decoded.
-      if (!facts.composed && line.find('&') != std::string_view::npos)
-        for (std::string_view value :
-             {facts.uuid, facts.status, facts.project, facts.due, facts.priority})
-          if (value.find('&') != std::string_view::npos) return false;
-      mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
-      if (pending) {
-        ++pendingCount;
-        mScannedLines.push_back({i, static_cast<size_t>(line.data() - text.data()), line.size(),
-                                 lineNumber, facts.composed});
-      }
-      return true;
+    mFacts.reserve(mFacts.size() + lineCount(text));
+    mScannedLines.reserve(mFacts.capacity());
+    const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
+      mScannedLines.push_back(
+          {i, static_cast<size_t>(line.data() - text.data()), line.size(), lineNumber, composed});
     });
     if (!plain) {
       forgetFacts();
@@ -881,39 +887,58 @@ bool TDB::scanStoredFacts() {
     }
   }
   // The numbers that a reading of the pending files would give.
-  mId = 1 + static_cast<int>(pendingCount);
-  mFactsRead = true;
+  mId = 1 + static_cast<int>(mScannedLines.size());
   mFactsScanned = true;
   // The uuid check now has the scanned tasks to look at.
   uuidsChanged();
   return true;
 }
 
-const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
-  if (mFactsRead) return mFacts;
-  {
-    Timer timer("TDB::loadPending");
-    if (!mPendingLoaded && !mCompletedLoaded && scanStoredFacts()) return mFacts;
+void TDB::addCompletedFacts() {
+  const size_t pendingFacts = mFacts.size();
+  const size_t pendingTexts = mScannedTexts.size();
+  if (!mCompletedLoaded) {
+    bool plain = true;
+    for (size_t i = 0; plain && i < mLocations.size(); ++i) {
+      mScannedTexts.emplace_back();
+      readTaskText(mLocations[i].completed, mLocations[i].path + "/" + kCompletedName,
+                   mScannedTexts.back());
+      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back()));
+      plain = scanLines(mScannedTexts.back(), [](std::string_view, int, bool) {});
+    }
+    if (plain) return;
+    mFacts.resize(pendingFacts);
+    mScannedTexts.resize(pendingTexts);
   }
-  const std::vector<Task>& pending = this->pending();
-  const std::vector<Task>& completed = this->completed();
-  mFacts.reserve(pending.size() + completed.size());
-  auto valueOf = [](const Task& task, const char* name) -> std::string_view {
+  for (const auto& task : completed()) mFacts.push_back(factsOf(task));
+}
+
+TDB::StoredFacts TDB::factsOf(const Task& task) {
+  auto valueOf = [&](const char* name) -> std::string_view {
     auto it = task.find(name);
     return it == task.end() ? std::string_view() : std::string_view(it->second.value());
   };
-  for (const auto* list : {&pending, &completed})
-    for (const auto& task : *list)
-      mFacts.push_back({valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project"),
-                        valueOf(task, "due"), valueOf(task, "priority")});
+  return {valueOf("uuid"), valueOf("status"), valueOf("project"), valueOf("due"),
+          valueOf("priority")};
+}
+
+const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
+  if (mFactsRead) return mFacts;
+  Timer timer("TDB::loadPending");
+  if (!mFactsScanned && !mPendingLoaded) scanPendingFacts();
+  if (!mFactsScanned) {
+    mFacts.clear();
+    for (const auto& task : pending()) mFacts.push_back(factsOf(task));
+  }
+  addCompletedFacts();
   mFactsRead = true;
   return mFacts;
 }
 
 bool TDB::scanStored() {
-  if (!mFactsRead && !mPendingLoaded && !mCompletedLoaded) {
+  if (!mFactsScanned && !mFactsRead && !mPendingLoaded) {
     Timer timer("TDB::loadPending");
-    scanStoredFacts();
+    scanPendingFacts();
   }
   return pendingScanned();
 }

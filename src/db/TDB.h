@@ -104,18 +104,19 @@ class TDB {
     std::string_view priority;
   };
   // The facts of every stored task: the pending files, then the completed
-  // files, in the order that pending() and completed() read them.  Where
-  // neither list is read since the lock and every line of the files is in
-  // the plain stored form, they come from a scan and nothing is parsed:
-  // nextId() and add's uuid check then stand as after pending().  Otherwise
-  // both lists are read, and a line that cannot be read throws as there.
-  // Valid until the next lock, commit or gc.
+  // files, in the order that pending() and completed() read them.  The
+  // files whose every line is in the plain stored form are scanned, not
+  // parsed, where their list is not read yet; a scan of the pending files
+  // sets nextId() and add's uuid check as pending() would.  The others are
+  // read as pending() and completed() read them, and a line that cannot be
+  // read throws as there.  Valid until the next lock, commit or gc.
   const std::vector<StoredFacts>& storedFacts();
-  // Whether storedFacts() came from a scan and the pending tasks are not
+  // Whether the pending files were scanned and the pending tasks are not
   // read since: the first scannedPendingCount() facts are then those of
   // the stored pending tasks, ID 1 on.
   bool pendingScanned() const { return mFactsScanned && !mPendingLoaded; }
-  // storedFacts() where a scan gives them, never parsing; then pendingScanned().
+  // Scans the pending files where they are not read yet, never parsing;
+  // then pendingScanned().
   bool scanStored();
   std::size_t scannedPendingCount() const { return mScannedLines.size(); }
   // While pendingScanned(): the stored pending task with this ID, parsed
@@ -226,9 +227,15 @@ class TDB {
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);
-  // storedFacts() by a scan of the files' texts; false, with nothing
-  // kept, when a line must be parsed to know its facts.
-  bool scanStoredFacts();
+  // The facts of the pending files by a scan of their texts; false, with
+  // nothing kept, when a line must be parsed to know its facts.
+  bool scanPendingFacts();
+  // The facts of the completed files after those of the pending ones: by a
+  // scan, else from the completed list.
+  void addCompletedFacts();
+  template <class Took>
+  bool scanLines(const std::string& text, Took took);
+  static StoredFacts factsOf(const Task& task);
   // The rewrite of commit while pendingScanned().
   void commitScanned();
   // Throws the refusal of a change to a task of the directory `location`.
@@ -276,9 +283,10 @@ class TDB {
   std::vector<StoredLine> mStoredLine;
   bool mCompletedLoaded = false;
 
-  // storedFacts(), whether they are read since the lock, and whether by a
-  // scan: they then point into mScannedTexts (the pending files, then the
-  // completed files) and stand for tasks that the lists may not hold.
+  // storedFacts(), whether they are all read since the lock, and whether
+  // those of the pending files come from a scan.  Scanned facts point into
+  // mScannedTexts (the pending files, then any scanned completed files)
+  // and stand for tasks that the lists may not hold.
   std::vector<StoredFacts> mFacts;
   bool mFactsRead = false;
   bool mFactsScanned = false;

@@ -617,7 +617,8 @@ TEST_F(TDBTest, StoredFactsAreTheValuesOfTheLoadedTasks) {
   struct {
     const char* name;
     std::string pending;
-    bool scanned;  // whether the facts come without parsing
+    bool scanned;  // whether the pending facts come without parsing
+    std::string completed = "";
   } cases[] = {
       {"plain", plain, true},
       // Of a repeated name, the last counts, in the scan as in the parser.
@@ -627,11 +628,18 @@ TEST_F(TDBTest, StoredFactsAreTheValuesOfTheLoadedTasks) {
       {"escaped project", plain + testTaskLine(4, "d", "pending", {{"project", "a\"b"}}), false},
       {"escaped status", plain + "[status:\"pe&dquot;\" uuid:\"" + testUuid(4) + "\"]\n", false},
       {"older form", plain + "[description:\"x\" uuid:\"" + testUuid(4) + "\" ]\n", false},
+      // Pending lines scanned, completed ones parsed.
+      {"completed in an older form", plain, true,
+       testTaskLine(9, "done", "completed", {{"project", "home"}}) +
+           "[description:\"y\" status:\"completed\" uuid:\"" + testUuid(10) + "\" ]\n"},
+      {"short completed file", plain, true, "[a:\"b\"]\n"},
   };
-  writeTextFile(file("completed.data"),
-                testTaskLine(9, "done", "completed", {{"project", "home"}}));
   for (const auto& c : cases) {
     writeTextFile(file("pending.data"), c.pending);
+    writeTextFile(file("completed.data"),
+                  c.completed.empty()
+                      ? testTaskLine(9, "done", "completed", {{"project", "home"}})
+                      : c.completed);
     tdb.lock(true);
     const auto& facts = tdb.storedFacts();
     EXPECT_EQ(c.scanned, tdb.getAllPending().empty()) << c.name;

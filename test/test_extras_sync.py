@@ -108,9 +108,17 @@ class SshSyncTest(PlovikTestCase):
             self.assertEqual(self.env.data_file(name),
                              PlovikEnv.read_file(os.path.join(target, name)), name)
 
-    def test_merge_fetches_merges_and_pushes_back(self):
+    def share_history(self):
+        """Both copies start from one history, then each adds a task: the
+        merge finds where they part whatever the seconds of the adds."""
+        self.remote.run("add", "Shared", "task")
+        for name in ("pending.data", "completed.data", "undo.data"):
+            shutil.copyfile(os.path.join(self.remote.data, name), os.path.join(self.env.data, name))
         self.remote.run("add", "Remote", "task")
         self.plovik("add", "Local", "task")
+
+    def test_merge_fetches_merges_and_pushes_back(self):
+        self.share_history()
         r = self.plovik("rc.merge.autopush:yes", "merge", self.base + self.remote.data)
         self.assertIn("Adding the new remote task", r.stdout)
         self.assertNotIn("Do you want to push", r.stdout)
@@ -123,8 +131,7 @@ class SshSyncTest(PlovikTestCase):
         self.assertEqual(self.env.data_file("undo.data"), self.remote.data_file("undo.data"))
 
     def test_merge_asks_before_pushing_back(self):
-        self.remote.run("add", "Remote", "task")
-        self.plovik("add", "Local", "task")
+        self.share_history()
         remote_before = self.remote.data_file("pending.data")
         # The undo log named by its own name; the answer is no.
         r = self.plovik("merge", self.base + self.remote.data + "/undo.data", stdin="n\n")

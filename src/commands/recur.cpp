@@ -401,9 +401,10 @@ bool nag(Task& task) {
   // scanned, the scan's values stand for them.
   int nextId = 1;
   if (tdb.getAllPending().empty() && tdb.pendingScanned()) {
-    const auto& facts = tdb.storedFacts();
-    for (std::size_t i = 0; i < tdb.scannedPendingCount(); ++i)
-      visit(nextId++, facts[i].status, facts[i].due, facts[i].priority);
+    for (std::size_t i = 0; i < tdb.scannedPendingCount(); ++i) {
+      const TDB::StoredFacts& facts = tdb.scannedFacts(i);
+      visit(nextId++, facts.status, facts.due, facts.priority);
+    }
   } else {
     if (tdb.getAllPending().empty()) tdb.pending();
     const std::vector<Task>& stored = tdb.getAllPending();

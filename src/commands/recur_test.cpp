@@ -525,15 +525,27 @@ TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
     };
     make(c.own, c.ownDue, "pending");
     for (const auto& o : c.others) make(o.priority, o.dueInDays, o.status);
-    store(tasks);
-
-    Task own = loadPending()[0];
-    context.footnotes.clear();
-    EXPECT_EQ(c.nags, nag(own));
-    EXPECT_EQ(c.nags ? std::vector<std::string>{"You have higher priority tasks."}
-                     : std::vector<std::string>{},
-              context.footnotes);
-    context.tdb.unlock();
+    // From the read tasks, and from the scanned lines alone: the completed
+    // file, which nag never needs, would not even read.
+    writeTextFile(dir.file("completed.data"), "[not a task line\n");
+    for (bool scanned : {false, true}) {
+      SCOPED_TRACE(scanned ? "scanned" : "read");
+      store(tasks);
+      Task own;
+      if (scanned) {
+        ASSERT_TRUE(context.tdb.scanStored());
+        own = *context.tdb.scannedPending(1);
+      } else {
+        own = loadPending()[0];
+      }
+      context.footnotes.clear();
+      EXPECT_EQ(c.nags, nag(own));
+      EXPECT_EQ(c.nags ? std::vector<std::string>{"You have higher priority tasks."}
+                       : std::vector<std::string>{},
+                context.footnotes);
+      EXPECT_EQ(scanned, context.tdb.getAllPending().empty());
+      context.tdb.unlock();
+    }
   }
 }
 

@@ -119,6 +119,9 @@ class TDB {
   // then pendingScanned().
   bool scanStored();
   std::size_t scannedPendingCount() const { return mScannedLines.size(); }
+  // While pendingScanned(): the facts of the stored pending task at this
+  // position (its ID less one), read without the completed files.
+  const StoredFacts& scannedFacts(std::size_t position) const { return mFacts[position]; }
   // While pendingScanned(): the stored pending task with this ID, parsed
   // alone, or nullptr when no stored pending task has it.  A task of the
   // first directory changed through update() is then written by a rewrite

@@ -11,12 +11,6 @@ extern Context context;
 
 namespace {
 
-const std::string& valueOf(const Task& task, const std::string& name) {
-  static const std::string empty;
-  auto it = task.find(name);
-  return it == task.end() ? empty : it->second.value();
-}
-
 }  // namespace
 
 Selection::Selection(const Sequence& sequence) {
@@ -107,8 +101,8 @@ void Selection::index() const {
   for (std::size_t i = 0; i < mLoaded->size(); ++i) {
     const Task& loaded = (*mLoaded)[i];
     mById.emplace(loaded.id, i);
-    mByUuid[valueOf(loaded, "uuid")].push_back(i);
-    const std::string& parent = valueOf((*this)[i], "parent");
+    mByUuid[loaded.value("uuid")].push_back(i);
+    const std::string& parent = (*this)[i].value("parent");
     if (!parent.empty()) mByParent[parent].insert(i);
   }
 }

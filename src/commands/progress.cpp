@@ -13,12 +13,6 @@ namespace {
 // What one task adds to its project's counts: pending and waiting tasks
 // remain, completed ones are done; deleted tasks and recurring templates
 // count nothing.
-const std::string& valueOf(const Task& task, const std::string& name) {
-  static const std::string none;
-  auto it = task.find(name);
-  return it == task.end() ? none : it->second.value();
-}
-
 void countTask(std::string_view status, int& count_pending, int& count_done) {
   switch (Task::textToStatus(std::string(status))) {
     case Task::pending:
@@ -73,7 +67,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
     done += times * found->second.done;
   };
   auto skip = [&](const std::unordered_multimap<std::string_view, Entry>& byUuid) {
-    auto range = byUuid.equal_range(valueOf(task, "uuid"));
+    auto range = byUuid.equal_range(task.value("uuid"));
     for (auto i = range.first; i != range.second; ++i)
       if (i->second.project == project) {
         left -= i->second.counts.left;
@@ -82,7 +76,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
   };
 
   add(mStored, 1);
-  skipStored(valueOf(task, "uuid"), project, left, done);
+  skipStored(task.value("uuid"), project, left, done);
   // Once among the loaded tasks (less the task itself), once as queued.
   add(mNew, 2);
   skip(mNewByUuid);
@@ -162,7 +156,7 @@ void ProjectProgress::catchUp() {
   };
   auto recordTask = [&](const Task& task, std::map<std::string, Counts, std::less<>>& counts,
                         std::unordered_multimap<std::string_view, Entry>* byUuid) {
-    record(valueOf(task, "uuid"), valueOf(task, "status"), valueOf(task, "project"), counts,
+    record(task.value("uuid"), task.value("status"), task.value("project"), counts,
            byUuid);
   };
 

@@ -33,12 +33,6 @@ time_t epochOf(const std::string& text) {
   return static_cast<time_t>(std::max(-kLimit, std::min(kLimit, epoch)));
 }
 
-const std::string& valueOf(const Task& task, const std::string& name) {
-  static const std::string empty;
-  auto it = task.find(name);
-  return it == task.end() ? empty : it->second.value();
-}
-
 // One step of a recurrence.  A month count larger than this is refused (it
 // would be thousands of years and overflows the month arithmetic).
 const long kMaxMonths = 12L * 10000;
@@ -153,19 +147,19 @@ char maskCharacter(Task::status status) {
 
 // The dates of one template, `limit` and `now` read once by the caller.
 bool dueDates(const Task& parent, std::vector<Date>& allDue, int limit, const Date& now) {
-  const Step step = parseStep(valueOf(parent, "recur"));
-  const std::string& untilText = valueOf(parent, "until");
+  const Step step = parseStep(parent.value("recur"));
+  const std::string& untilText = parent.value("until");
   const bool hasUntil = !untilText.empty();
   const Date end(epochOf(untilText));
 
-  Date current(epochOf(valueOf(parent, "due")));
+  Date current(epochOf(parent.value("due")));
   const std::size_t first = allDue.size();
   int counter = 0;
   while (true) {
     allDue.push_back(current);
 
     if (hasUntil && current > end) {
-      const std::string& mask = valueOf(parent, "mask");
+      const std::string& mask = parent.value("mask");
       return !(allDue.size() - first == mask.size() && mask.find('-') == std::string::npos);
     }
 
@@ -252,7 +246,7 @@ namespace {
 bool maskWithInstance(const Task& templ, const Task& task, std::string& mask) {
   // A negative or absurd index (a damaged line) would pad the mask with
   // billions of characters; such an instance is not recorded.
-  long index = std::strtol(valueOf(task, "imask").c_str(), nullptr, 10);
+  long index = std::strtol(task.value("imask").c_str(), nullptr, 10);
   if (index < 0 || static_cast<unsigned long>(index) > kMaxMaskIndex) return false;
   const std::size_t i = static_cast<std::size_t>(index);
 
@@ -276,11 +270,11 @@ void storeMask(Task& templ, const std::string& mask) {
 }  // namespace
 
 void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
-  const std::string& parent = valueOf(task, "parent");
+  const std::string& parent = task.value("parent");
   if (parent.empty()) return;
 
   auto it = std::find_if(all.begin(), all.end(),
-                         [&](const Task& t) { return valueOf(t, "uuid") == parent; });
+                         [&](const Task& t) { return t.value("uuid") == parent; });
   if (it == all.end()) return;
 
   std::string mask;
@@ -288,7 +282,7 @@ void updateRecurrenceMask(std::vector<Task>& all, Task& task) {
 }
 
 void updateRecurrenceMask(Selection& selection, Task& task) {
-  const std::string& parent = valueOf(task, "parent");
+  const std::string& parent = task.value("parent");
   if (parent.empty()) return;
 
   const std::size_t at = selection.find(parent);
@@ -393,7 +387,7 @@ bool nag(Task& task) {
     }
   };
   auto visitTask = [&](const Task& t, int id) {
-    visit(id, valueOf(t, "status"), valueOf(t, "due"), valueOf(t, "priority"));
+    visit(id, t.value("status"), t.value("due"), t.value("priority"));
   };
 
   // The pending tasks are read once per lock; later calls look at them in

@@ -226,6 +226,7 @@ void TDB::forgetFacts() {
   mScannedLines.clear();
   mScannedTasks.clear();
   std::vector<std::string>().swap(mScannedTexts);
+  std::vector<std::string>().swap(mUnscannedTexts);
   mFactsRead = false;
   mFactsScanned = false;
 }
@@ -617,13 +618,6 @@ size_t lineCount(const std::string& text) {
   return count;
 }
 
-// The task's "uuid" without a copy; "" when it has none.
-const std::string& uuidOf(const Task& task) {
-  static const std::string none;
-  auto it = task.find("uuid");
-  return it == task.end() ? none : it->second.value();
-}
-
 }  // namespace
 
 void TDB::readTaskText(int fd, const std::string& file, std::string& text) const {
@@ -674,7 +668,7 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
     }
     if (pending) {
       task.id = mId++;
-      const std::string& uuid = uuidOf(task);
+      const std::string& uuid = task.value("uuid");
       if (mI2U.size() <= static_cast<size_t>(task.id)) mI2U.resize(task.id + 1);
       mI2U[task.id] = uuid;
       mU2I[uuid] = task.id;
@@ -694,9 +688,17 @@ void TDB::ensurePendingLoaded(const std::vector<std::string>* texts, bool keepLi
   uuidsChanged();
   mId = 1;
   std::string text;
+  std::vector<std::string> unscanned;
+  unscanned.swap(mUnscannedTexts);
   for (size_t i = 0; i < mLocations.size(); ++i) {
     const std::string file = mLocations[i].path + "/" + kPendingName;
-    if (!texts) readTaskText(mLocations[i].pending, file, text);
+    if (!texts) {
+      // A scan that gave up may have read the file under this lock already.
+      if (i < unscanned.size())
+        text.swap(unscanned[i]);
+      else
+        readTaskText(mLocations[i].pending, file, text);
+    }
     const bool keep = keepLines && !texts && i == 0;
     parseTaskText(texts ? (*texts)[i] : text, file, i, true, keep);
     if (keep) mPendingText.swap(text);
@@ -712,9 +714,8 @@ bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) co
       LineFacts facts;
       if (!readPlainLine(line, facts)) return false;
       // Values with an escape would first have to be decoded.
-      if (line.find('&') != std::string_view::npos)
-        for (std::string_view value : {facts.uuid, facts.status, facts.wait, facts.depends})
-          if (value.find('&') != std::string_view::npos) return false;
+      if (!facts.composed && holdsEscape({facts.uuid, facts.status, facts.wait, facts.depends}))
+        return false;
       if (i == 0) {
         // As Task::textToStatus reads the status.
         using namespace std::string_view_literals;
@@ -857,10 +858,9 @@ bool TDB::scanLines(const std::string& text, Took took) {
     LineFacts facts;
     if (!readPlainLine(line, facts)) return false;
     // Values with an escape would first have to be decoded.
-    if (!facts.composed && line.find('&') != std::string_view::npos)
-      for (std::string_view value :
-           {facts.uuid, facts.status, facts.project, facts.due, facts.priority})
-        if (value.find('&') != std::string_view::npos) return false;
+    if (!facts.composed &&
+        holdsEscape({facts.uuid, facts.status, facts.project, facts.due, facts.priority}))
+      return false;
     mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
     took(line, lineNumber, facts.composed);
     return true;
@@ -882,7 +882,12 @@ bool TDB::scanPendingFacts() {
           {i, static_cast<size_t>(line.data() - text.data()), line.size(), lineNumber, composed});
     });
     if (!plain) {
+      // What is read serves the parse that has to follow.
+      mScannedTexts.resize(i + 1);
+      std::vector<std::string> read;
+      read.swap(mScannedTexts);
       forgetFacts();
+      mUnscannedTexts = std::move(read);
       return false;
     }
   }
@@ -914,12 +919,8 @@ void TDB::addCompletedFacts() {
 }
 
 TDB::StoredFacts TDB::factsOf(const Task& task) {
-  auto valueOf = [&](const char* name) -> std::string_view {
-    auto it = task.find(name);
-    return it == task.end() ? std::string_view() : std::string_view(it->second.value());
-  };
-  return {valueOf("uuid"), valueOf("status"), valueOf("project"), valueOf("due"),
-          valueOf("priority")};
+  return {task.value("uuid"), task.value("status"), task.value("project"), task.value("due"),
+          task.value("priority")};
 }
 
 const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
@@ -1008,7 +1009,7 @@ void TDB::add(const Task& task) {
 
 void TDB::update(const Task& task) {
   mModified.push_back(task);
-  if (mUuidsCurrent) mUuids.insert(uuidOf(task));
+  if (mUuidsCurrent) mUuids.insert(task.value("uuid"));
 }
 
 bool TDB::uuidInUse(const std::string& uuid) {
@@ -1019,7 +1020,7 @@ bool TDB::uuidInUse(const std::string& uuid) {
       mUuidsScanned = true;
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
-          if (uuidOf(task) == uuid) return true;
+          if (task.value("uuid") == uuid) return true;
       if (mFactsScanned)
         for (const auto& facts : mFacts)
           if (facts.uuid == uuid) return true;
@@ -1028,7 +1029,7 @@ bool TDB::uuidInUse(const std::string& uuid) {
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
     for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
-      for (const auto& task : *list) mUuids.insert(uuidOf(task));
+      for (const auto& task : *list) mUuids.insert(task.value("uuid"));
     if (mFactsScanned)
       for (const auto& facts : mFacts) mUuids.emplace(facts.uuid);
     mUuidsCurrent = true;
@@ -1065,6 +1066,68 @@ void TDB::writeUndo(const Task& after, int fd) {
 
 void TDB::writeUndo(const Task& before, const Task& after, int fd) {
   writeAt(fd, undoBlock(&before, after), sizeOf(fd));
+}
+
+void TDB::refuseForeignChange(int id, size_t location) const {
+  throw std::string("Cannot change task " + std::to_string(id) +
+                    ": it belongs to the data location '" + mLocations[location].path +
+                    "', and changes are written only to the first data location, '" +
+                    mLocations[0].path + "'.");
+}
+
+// The rewrite of the first directory's pending file over `count` stored
+// tasks by position: `origin(i)` is the directory the task was read from,
+// `stored(i)` the task, `line(i)` its stored line where composeF4 writes
+// exactly that line for it (else empty).  Each modified task takes the
+// position `placeOf(task)`; one without (`count`) is written nowhere and gets
+// no undo block, and of two for one position the later wins.  Returns the
+// replacement of each position, once the files are written.
+template <class PlaceOf, class Origin, class Stored, class Line>
+std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Origin origin,
+                                             Stored stored, Line line) {
+  for (const auto& task : mModified) {
+    const size_t at = placeOf(task);
+    if (at != count && origin(at) != 0) refuseForeignChange(task.id, origin(at));
+  }
+
+  std::vector<Change> changes(2);
+  changes[0].name = kPendingName;
+  changes[0].replace = true;
+  changes[1].name = kUndoName;
+
+  std::vector<const Task*> replacement(count, nullptr);
+  for (const auto& task : mModified) {
+    const size_t at = placeOf(task);
+    if (at == count) continue;
+    replacement[at] = &task;
+    changes[1].contents += undoBlock(&stored(at), task);
+  }
+  for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
+
+  // The new file is about the old one plus the lines the undo blocks hold.
+  Location& first = mLocations[0];
+  std::string& contents = changes[0].contents;
+  const off_t oldSize = sizeOf(first.pending);
+  contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (origin(i) != 0) continue;
+    if (replacement[i]) {
+      replacement[i]->composeF4(contents);
+      continue;
+    }
+    const std::string_view same = line(i);
+    if (!same.empty()) {
+      // Unchanged since it was read, in the form composeF4 writes.
+      contents.append(same.data(), same.size());
+      contents += '\n';
+    } else {
+      stored(i).composeF4(contents);
+    }
+  }
+  for (const auto& task : mNew) task.composeF4(contents);
+
+  applyChanges(first.path, changes);
+  return replacement;
 }
 
 int TDB::commit() {
@@ -1130,44 +1193,14 @@ int TDB::commit() {
     }
   }
 
-  for (const auto& task : mModified) {
-    const size_t at = placeOf[task.id];
-    if (at != none && mPendingOrigin[at] != 0) refuseForeignChange(task.id, mPendingOrigin[at]);
-  }
-
-  std::vector<Change> changes(2);
-  changes[0].name = kPendingName;
-  changes[0].replace = true;
-  changes[1].name = kUndoName;
-
-  std::vector<const Task*> replacement(mPending.size(), nullptr);
-  for (const auto& task : mModified) {
-    const size_t at = placeOf[task.id];
-    if (at == none) continue;
-    replacement[at] = &task;
-    changes[1].contents += undoBlock(&mPending[at], task);
-  }
-  for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
-
-  // The new file is about the old one plus the lines the undo blocks hold.
-  std::string& contents = changes[0].contents;
-  const off_t oldSize = sizeOf(first.pending);
-  contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
-  for (size_t i = 0; i < mPending.size(); ++i) {
-    if (mPendingOrigin[i] != 0) continue;
-    if (replacement[i]) {
-      replacement[i]->composeF4(contents);
-    } else if (i < mStoredLine.size() && mStoredLine[i].length != 0) {
-      // Unchanged since it was read, in the form composeF4 writes.
-      contents.append(mPendingText, mStoredLine[i].offset, mStoredLine[i].length);
-      contents += '\n';
-    } else {
-      mPending[i].composeF4(contents);
-    }
-  }
-  for (const auto& task : mNew) task.composeF4(contents);
-
-  applyChanges(first.path, changes);
+  const std::vector<const Task*> replacement = rewritePending(
+      mPending.size(), [&](const Task& task) { return placeOf[task.id]; },
+      [&](size_t i) { return mPendingOrigin[i]; }, [&](size_t i) -> const Task& { return mPending[i]; },
+      [&](size_t i) {
+        return i < mStoredLine.size() && mStoredLine[i].length != 0
+                   ? std::string_view(mPendingText).substr(mStoredLine[i].offset, mStoredLine[i].length)
+                   : std::string_view();
+      });
   // The file is rewritten: its old text no longer stands for it.
   dropStoredLines();
 
@@ -1185,63 +1218,26 @@ int TDB::commit() {
   return quantity;
 }
 
-void TDB::refuseForeignChange(int id, size_t location) const {
-  throw std::string("Cannot change task " + std::to_string(id) +
-                    ": it belongs to the data location '" + mLocations[location].path +
-                    "', and changes are written only to the first data location, '" +
-                    mLocations[0].path + "'.");
-}
-
 // The rewrite of commit from the scanned lines, where only the changed tasks
 // and their stored versions are parsed; the files come out as those of a
 // rewrite from every task parsed.
 void TDB::commitScanned() {
-  Location& first = mLocations[0];
-  const size_t none = mScannedLines.size();
-  auto placeOf = [&](const Task& task) {
-    return task.id >= 1 && static_cast<size_t>(task.id) <= none ? static_cast<size_t>(task.id) - 1
-                                                                 : none;
-  };
-
-  for (const auto& task : mModified) {
-    const size_t at = placeOf(task);
-    if (at != none && mScannedLines[at].location != 0)
-      refuseForeignChange(task.id, mScannedLines[at].location);
-  }
-
-  std::vector<Change> changes(2);
-  changes[0].name = kPendingName;
-  changes[0].replace = true;
-  changes[1].name = kUndoName;
-
-  // Of two changes to one task, the later is written; each has its block.
-  std::map<size_t, const Task*> replacement;
-  for (const auto& task : mModified) {
-    const size_t at = placeOf(task);
-    if (at == none) continue;
-    replacement[at] = &task;
-    changes[1].contents += undoBlock(scannedPending(task.id), task);
-  }
-  for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
-
-  const std::string& text = mScannedTexts[0];
-  std::string& contents = changes[0].contents;
-  contents.reserve(text.size() + changes[1].contents.size());
-  for (size_t at = 0; at < none && mScannedLines[at].location == 0; ++at) {
-    const ScannedLine& place = mScannedLines[at];
-    auto changed = replacement.find(at);
-    if (changed != replacement.end()) {
-      changed->second->composeF4(contents);
-    } else if (place.composed) {
-      contents.append(text, place.offset, place.length);
-      contents += '\n';
-    } else {
-      scannedPending(static_cast<int>(at) + 1)->composeF4(contents);
-    }
-  }
-  for (const auto& task : mNew) task.composeF4(contents);
-
-  applyChanges(first.path, changes);
+  const size_t count = mScannedLines.size();
+  rewritePending(
+      count,
+      [&](const Task& task) {
+        return task.id >= 1 && static_cast<size_t>(task.id) <= count
+                   ? static_cast<size_t>(task.id) - 1
+                   : count;
+      },
+      [&](size_t i) { return mScannedLines[i].location; },
+      [&](size_t i) -> const Task& { return *scannedPending(static_cast<int>(i) + 1); },
+      [&](size_t i) {
+        const ScannedLine& place = mScannedLines[i];
+        return place.composed ? std::string_view(mScannedTexts[place.location])
+                                    .substr(place.offset, place.length)
+                              : std::string_view();
+      });
 
   // The file is rewritten; the next reading takes it from there.
   mModified.clear();

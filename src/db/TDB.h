@@ -241,6 +241,11 @@ class TDB {
   static StoredFacts factsOf(const Task& task);
   // The rewrite of commit while pendingScanned().
   void commitScanned();
+  // The rewrite of the first directory's pending file that both rewrites
+  // share (see TDB.cpp).
+  template <class PlaceOf, class Origin, class Stored, class Line>
+  std::vector<const Task*> rewritePending(std::size_t count, PlaceOf placeOf, Origin origin,
+                                          Stored stored, Line line);
   // Throws the refusal of a change to a task of the directory `location`.
   [[noreturn]] void refuseForeignChange(int id, std::size_t location) const;
   // Forgets the facts, once the files or the lists they stand for change.
@@ -294,6 +299,9 @@ class TDB {
   bool mFactsRead = false;
   bool mFactsScanned = false;
   std::vector<std::string> mScannedTexts;
+  // The pending files as a scan that found a line to parse read them, for
+  // the reading that follows it under the same lock.
+  std::vector<std::string> mUnscannedTexts;
   // Where each scanned pending task stands: its text, its line and whether
   // composeF4 writes exactly that line; and the tasks parsed by
   // scannedPending, by position.

@@ -687,6 +687,23 @@ TEST_F(TDBTest, AddAfterScannedFactsChecksAndNumbersAsAfterALoad) {
   EXPECT_EQ(4, tasks[3].id);
 }
 
+// A scan that meets a line it must leave to the parser hands the text it
+// read to the reading that follows: the file is read once.
+TEST_F(TDBTest, AScanThatGivesUpLeavesItsReadingToTheParse) {
+  const std::string older = "[description:\"x\" uuid:\"" + testUuid(2) + "\" ]\n";
+  writeTextFile(file("pending.data"), testTaskLine(1, "a") + older);
+  tdb.lock(false);
+  EXPECT_FALSE(tdb.scanStored());
+  // Changed behind the lock's back: the reading still shows what was read.
+  writeTextFile(file("pending.data"), testTaskLine(3, "other"));
+  const std::vector<Task>& pending = tdb.pending();
+  ASSERT_EQ(2u, pending.size());
+  EXPECT_EQ("a", pending[0].get("description"));
+  // A new lock reads the file again.
+  tdb.lock(false);
+  EXPECT_EQ("other", tdb.pending().at(0).get("description"));
+}
+
 // A line that must be parsed and cannot be throws the load's text, from
 // either file, and nothing is kept.
 TEST_F(TDBTest, StoredFactsOfAnUnreadableLineThrowTheLoadsText) {

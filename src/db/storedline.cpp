@@ -82,3 +82,9 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
     ++pos;
   }
 }
+
+bool holdsEscape(std::initializer_list<std::string_view> values) {
+  for (std::string_view value : values)
+    if (value.find('&') != std::string_view::npos) return true;
+  return false;
+}

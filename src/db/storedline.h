@@ -5,6 +5,7 @@
 #ifndef PLOVIK_STOREDLINE_H
 #define PLOVIK_STOREDLINE_H
 
+#include <initializer_list>
 #include <string_view>
 
 // The values of one stored line, still encoded ("" where a name is absent).
@@ -27,5 +28,9 @@ struct LineFacts {
 // line without fail and to exactly these tokens (of a repeated name, the
 // last).  False for any other line, which must then be parsed to know.
 bool readPlainLine(std::string_view line, LineFacts& facts);
+
+// Whether one of these values holds an "&": it may be an escape, which the
+// parser would decode.
+bool holdsEscape(std::initializer_list<std::string_view> values);
 
 #endif

@@ -116,6 +116,12 @@ std::string Record::get(const std::string& name) const {
   return it == end() ? std::string() : it->second.value();
 }
 
+const std::string& Record::value(const std::string& name) const {
+  static const std::string none;
+  auto it = find(name);
+  return it == end() ? none : it->second.value();
+}
+
 int Record::get_int(const std::string& name) const {
   auto it = find(name);
   return it == end() ? 0 : it->second.value_int();

@@ -39,6 +39,8 @@ class Record : public std::map<std::string, Att> {
   bool has(const std::string& name) const;
   // The value, or "" when absent.
   std::string get(const std::string& name) const;
+  // The same without a copy: the record's own text, or an empty one.
+  const std::string& value(const std::string& name) const;
   // The leading decimal integer of the value; 0 when absent or not a number.
   int get_int(const std::string& name) const;
   unsigned long get_ulong(const std::string& name) const;

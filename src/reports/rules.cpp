@@ -89,12 +89,6 @@ Rule classify(const std::string& key) {
   return rule;
 }
 
-const std::string& valueOf(const Task& task, const std::string& name) {
-  static const std::string empty;
-  auto it = task.find(name);
-  return it == task.end() ? empty : it->second.value();
-}
-
 // What the tests ask of one task, each worked out at most once.
 class Facts {
  public:
@@ -118,13 +112,13 @@ class Facts {
 
   // The due state of an open task with a due date, else dueNone.
   int dueState() {
-    if (mDue < 0) mDue = mTask.has("due") && open() ? getDueState(valueOf(mTask, "due")) : dueNone;
+    if (mDue < 0) mDue = mTask.has("due") && open() ? getDueState(mTask.value("due")) : dueNone;
     return mDue;
   }
 
   bool mentions(const Rule& rule, bool sensitive) {
     if (sensitive) {
-      if (valueOf(mTask, "description").find(rule.argument) != std::string::npos) return true;
+      if (mTask.value("description").find(rule.argument) != std::string::npos) return true;
       for (const auto& attribute : mTask)
         if (attribute.first.compare(0, 11, "annotation_") == 0 &&
             attribute.second.value().find(rule.argument) != std::string::npos)
@@ -133,7 +127,7 @@ class Facts {
     }
 
     if (!mHaveLowered) {
-      mLowered.push_back(lowerCase(valueOf(mTask, "description")));
+      mLowered.push_back(lowerCase(mTask.value("description")));
       for (const auto& attribute : mTask)
         if (attribute.first.compare(0, 11, "annotation_") == 0)
           mLowered.push_back(lowerCase(attribute.second.value()));
@@ -157,12 +151,12 @@ class Facts {
 
 bool holds(const Rule& rule, const Task& task, Facts& facts) {
   switch (rule.kind) {
-    case Rule::blocked: return !valueOf(task, "depends").empty();
+    case Rule::blocked: return !task.value("depends").empty();
     case Rule::tagged: return !facts.tags().empty();
-    case Rule::priority: return valueOf(task, "priority") == rule.argument;
-    case Rule::priorityNone: return valueOf(task, "priority").empty();
+    case Rule::priority: return task.value("priority") == rule.argument;
+    case Rule::priorityNone: return task.value("priority").empty();
     case Rule::active: return task.has("start") && facts.open();
-    case Rule::projectNone: return valueOf(task, "project").empty();
+    case Rule::projectNone: return task.value("project").empty();
     case Rule::tagNone: return facts.tags().empty();
     case Rule::due: return facts.dueState() == dueSoon;
     case Rule::dueToday: return facts.dueState() == dueToday;
@@ -172,7 +166,7 @@ bool holds(const Rule& rule, const Task& task, Facts& facts) {
       const auto& tags = facts.tags();
       return std::find(tags.begin(), tags.end(), rule.argument) != tags.end();
     }
-    case Rule::project: return compare(valueOf(task, "project"), rule.argument, gsSensitive);
+    case Rule::project: return compare(task.value("project"), rule.argument, gsSensitive);
     case Rule::keyword: return facts.mentions(rule, gsSensitive);
     case Rule::none: break;
   }

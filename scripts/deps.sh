@@ -5,7 +5,8 @@ set -eu
 
 packages="g++ make cmake pkg-config libncurses-dev"
 if [ "${1:-}" = "--test" ]; then
-  packages="$packages libgtest-dev libbenchmark-dev python3 python3-yaml perl tmux \
+  packages="$packages libgtest-dev libbenchmark-dev python3 python3-yaml python3-icalendar \
+perl tmux todotxt-cli strace \
 openssh-client openssh-server tzdata"
 fi
 

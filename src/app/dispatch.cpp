@@ -10,6 +10,7 @@
 #include "command.h"
 #include "completion.h"
 #include "custom.h"
+#include "edit.h"
 #include "info.h"
 #include "report.h"
 #include "sync.h"
@@ -58,7 +59,7 @@ const Command kCommands[] = {
     // {"export.yaml", handleExportYAML},
     // {"import", handleImport},
     {"duplicate", handleDuplicate},
-    // {"edit", handleEdit},
+    {"edit", handleEdit},
     // {"shell", [](std::string&) { handleShell(); return 0; }},
     {"undo", [](std::string&) { handleUndo(); return 0; }},
     {"merge", [](std::string& out) { context.tdb.gc(); handleMerge(out); return 0; }},

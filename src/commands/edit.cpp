@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -473,9 +474,15 @@ int handleEdit(std::string& outs) {
     context.tdb.loadPending(tasks, all);
     Filter::applySequence(tasks, context.sequence);
 
+    // A task named twice ("1-3,2") is edited twice; the second pass starts
+    // from what the first one left, which its update would otherwise undo.
+    std::map<std::string, Task> edited;
     for (auto& task : tasks) {
+      auto earlier = edited.find(task.get("uuid"));
+      if (earlier != edited.end()) task = earlier->second;
       editFile(task);
       context.tdb.update(task);
+      edited[task.get("uuid")] = task;
     }
     lock.commit();
   }

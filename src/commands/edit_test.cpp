@@ -578,6 +578,16 @@ TEST_F(EditTest, EditStoresEveryNamedTaskWithOneCommit) {
   EXPECT_TRUE(pendingFree());
 }
 
+TEST_F(EditTest, ATaskNamedTwiceIsEditedOnFromItsFirstPass) {
+  storePending(taskLine(1, "one", "tags:\"a\"") + taskLine(2, "two"));
+  context.config.set("editor", "sed -i 's/^  Tags: .*/&x/'");
+  line("edit");
+  ids("1-2,1");
+  EXPECT_EQ(0, run(handleEdit));
+  EXPECT_EQ("axx", stored()[0].get("tags"));
+  EXPECT_EQ("x", stored()[1].get("tags"));
+}
+
 TEST_F(EditTest, AnUnchangedEditIsStillRecorded) {
   storePending(taskLine(1, "one"));
   const std::string pendingBefore = pending();

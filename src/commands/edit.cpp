@@ -2,9 +2,10 @@
 //
 // The file shows one task, a field per line behind a label padded to 21
 // characters; lines that begin with "#" are comments or read-only values.
-// Reading it back finds each label at its first occurrence in the text, so
-// the order of the steps below matters: later steps see what earlier ones
-// changed (a due date typed in the same edit lets a recurrence through).
+// Reading it back finds each label at the start of the first line that
+// begins with it, and the order of the steps below matters: later steps see
+// what earlier ones changed (a due date typed in the same edit lets a
+// recurrence through).
 #include "edit.h"
 
 #include <fcntl.h>
@@ -77,6 +78,23 @@ std::string annotationDate(const Att& annotation, const std::string& format) {
 // An annotation's line as the file shows it, behind its label.
 std::string annotationText(const Att& annotation, const std::string& format) {
   return annotationDate(annotation, format) + kSeparator + annotation.value();
+}
+
+// Just behind the first `label` at or after the line start `from` that opens
+// a line (blanks and tabs before it aside); npos when there is none.  A
+// label inside a description or an annotation is text, not a field, and a
+// line that begins with "#" is a comment.
+std::string::size_type labelEnd(const std::string& text, const std::string& label,
+                                std::string::size_type from) {
+  while (from < text.size()) {
+    const auto first = text.find_first_not_of(kBlanks, from);
+    if (first == std::string::npos) break;
+    if (text.compare(first, label.size(), label) == 0) return first + label.size();
+    const auto eol = text.find('\n', first);
+    if (eol == std::string::npos) break;
+    from = eol + 1;
+  }
+  return std::string::npos;
 }
 
 void notice(const char* text) { std::cout << text << "\n"; }
@@ -216,13 +234,13 @@ std::vector<AnnotationLine> annotationLines(const std::string& text) {
   std::vector<AnnotationLine> lines;
   std::string::size_type position = 0;
   for (;;) {
-    const auto found = text.find(kAnnotationKey, position);
-    if (found == std::string::npos) break;
-    position = found + sizeof(kAnnotationKey) - 1;
-    const auto eol = text.find('\n', position);
-    if (eol == std::string::npos) continue;
+    const auto start = labelEnd(text, kAnnotationKey, position);
+    if (start == std::string::npos) break;
+    const auto eol = text.find('\n', start);
+    if (eol == std::string::npos) break;
+    position = eol + 1;
     AnnotationLine line;
-    line.content = trim(text.substr(position, eol - position), kBlanks);
+    line.content = trim(text.substr(start, eol - start), kBlanks);
     // The template line, left as written, ends in " --" once trimmed.
     if (line.content.find(kSeparator) != std::string::npos) lines.push_back(line);
   }
@@ -335,9 +353,8 @@ std::string formatDate(Task& task, const std::string& name) {
 }
 
 std::string findValue(const std::string& text, const std::string& label) {
-  const auto found = text.find(label);
-  if (found == std::string::npos) return "";
-  const auto start = found + label.size();
+  const auto start = labelEnd(text, label, 0);
+  if (start == std::string::npos) return "";
   const auto eol = text.find('\n', start);
   if (eol == std::string::npos) return "";
   return trim(text.substr(start, eol - start), kBlanks);

@@ -34,8 +34,9 @@ void parseTask(Task& task, const std::string& text);
 // "" when the attribute is absent or empty.
 std::string formatDate(Task& task, const std::string& name);
 
-// The rest of the line behind the first `label` in `text`, trimmed of
-// blanks and tabs; "" when the label is missing or no line end follows.
+// The rest of the first line of `text` that begins with `label` (after
+// blanks and tabs), trimmed of blanks and tabs; "" when no line begins with
+// it or no line end follows.
 std::string findValue(const std::string& text, const std::string& label);
 
 // findValue read as a date by `dateformat` (epoch seconds and relative

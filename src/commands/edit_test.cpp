@@ -191,6 +191,8 @@ TEST_F(EditTest, FindValueAndFindDate) {
   EXPECT_EQ("weekly", findValue(text, "Recur:"));
   EXPECT_EQ("", findValue(text, "Tail:"));
   EXPECT_EQ("", findValue(text, "Missing:"));
+  EXPECT_EQ("", findValue("Note Due: 1/2/2027\n", "Due:"));
+  EXPECT_EQ("x", findValue("#Due: 1/2/2027\n\t Due:x\n", "Due:"));
   EXPECT_EQ("1800057600", findDate(text, "Due:"));
   EXPECT_EQ("", findDate(text, "Missing:"));
   EXPECT_EQ("1800000000", findDate("Due: 1800000000\n", "Due:"));
@@ -349,12 +351,21 @@ TEST_F(EditTest, StepsRunInOrderOnWhatTheEarlierOnesLeft) {
   EXPECT_EQ("home", task.get("project"));
   EXPECT_FALSE(task.has("bg"));
 
-  // Labels are found at their first occurrence anywhere.
-  task = storedTask("due:\"1800050000\"");
-  text = edited(formatTask(task), "  Description:", "see Recur: weekly");
+  // A label counts only where it opens a line: in a description or an
+  // annotation it is text, and a line that begins with "#" is a comment.
+  task = storedTask("annotation_1700000000:\"a\"");
+  text = formatTask(task);
+  text.replace(text.find("-- a\n"), 5, "-- a Annotation: 1/2/2027 -- b\n");
+  text = edited(text, "  Description:", "see Recur: weekly, Due: Friday");
+  text.replace(text.find("# End"), 5, "# Due: 1/2/2027\n# End");
   EXPECT_EQ("", parse(task, text));
-  EXPECT_EQ("Description modified.\nRecurrence modified.\n", screen);
-  EXPECT_EQ("weekly", task.get("recur"));
+  EXPECT_EQ("Description modified.\n", screen);
+  EXPECT_FALSE(task.has("recur"));
+  EXPECT_FALSE(task.has("due"));
+  std::vector<Att> annotations;
+  task.getAnnotations(annotations);
+  ASSERT_EQ(1u, annotations.size());
+  EXPECT_EQ("a Annotation: 1/2/2027 -- b", annotations[0].value());
 }
 
 // ---- annotations ----

@@ -6,9 +6,14 @@ the command, and a data directory with blanks, quotes and "$" in its path
 works."""
 import os
 import re
+import shlex
+import shutil
 import unittest
 
 from plovik_env import PlovikTestCase
+from test_terminal import TMUX, Pane
+
+VIM = shutil.which("vim")
 
 LAUNCH = re.compile(r"Launching '(.*) \"(plovik\.(\d+)\.(\d+)\.plovik)\"' now\.\.\.\n")
 
@@ -187,6 +192,43 @@ class DirectoryChangeTest(EditTestCase):
         self.assertEqual(0, r.status)
         self.assertTrue(os.path.exists(os.path.join(self.env.data, "shadow.txt")))
         self.assertFalse(os.path.exists(self.env.path("shadow.txt")))
+
+
+@unittest.skipUnless(TMUX and VIM, "tmux or vim is not installed")
+class RealEditorTest(EditTestCase):
+    """vim in a real terminal, driven by keys, and the retry question
+    answered there."""
+
+    def start(self, *words):
+        command = " ".join(shlex.quote(w) for w in self.env.command(
+            ["rc.editor:%s -u NONE -i NONE -N" % VIM] + list(words)))
+        pane = Pane(command, 100, 60, env=self.env.environment({"TERM": "xterm"}))
+        self.addCleanup(pane.close)
+        return pane
+
+    def vim(self, pane, *commands):
+        self.assertTrue(pane.wait_for("# End"), pane.history())
+        for command in commands:
+            pane.keys(command, "Enter")
+
+    def test_a_change_made_in_vim(self):
+        pane = self.start("edit", "1")
+        self.vim(pane, r":%s/^  Priority: .*/  Priority: H/", ":wq")
+        self.assertTrue(pane.wait_for("EXIT:0"), pane.history())
+        self.assertIn("Priority modified.", pane.history())
+        self.assertIn('priority:"H"', self.env.data_lines("pending.data")[0])
+        self.assertEqual([], self.leftovers())
+
+    def test_a_refused_change_declined_at_the_question(self):
+        pending = self.env.data_file("pending.data")
+        pane = self.start("edit", "1")
+        self.vim(pane, r":%s/^  Priority: .*/  Priority: Q/", ":wq")
+        self.assertTrue(pane.wait_for("Would you like to try again? (y/n)"), pane.history())
+        pane.keys("n", "Enter")
+        self.assertTrue(pane.wait_for("EXIT:0"), pane.history())
+        self.assertIn('Error: "Q" is not a valid priority.', pane.history())
+        self.assertEqual(pending, self.env.data_file("pending.data"))
+        self.assertEqual([], self.leftovers())
 
 
 if __name__ == "__main__":

@@ -482,8 +482,9 @@ TEST_F(EditTest, AnEditGivenUpLeavesTheTaskAsItWas) {
     const char* screenHas;
   };
   const Case cases[] = {
-      // Saved unchanged.
+      // Saved unchanged, or without its last line end.
       {"true", "", "No edits were detected.\n"},
+      {"truncate -s -1", "", "No edits were detected.\n"},
       // The file deleted: everything that may be emptied is, until the
       // description refuses; declined.
       {"rm", "n\n", "Project deleted.\nPriority deleted.\nError: Cannot remove description.\n"},

@@ -327,33 +327,45 @@ void Task::parseFormat3(const std::string& line) {
 // Export lines.
 
 std::string Task::composeCSV() const {
-  auto quoted = [](const std::string& value) { return "'" + value + "'"; };
+  // Written in place: an export composes every task it loads.
+  std::string out;
+  auto quoted = [&](const std::string& text) {
+    out += '\'';
+    out += text;
+    out += "',";
+  };
+  auto plain = [&](const char* name) {
+    out += value(name);
+    out += ',';
+  };
   auto quotedIfPresent = [&](const char* name) {
-    return has(name) ? quoted(get(name)) : std::string();
+    if (has(name))
+      quoted(value(name));
+    else
+      out += ',';
   };
 
-  std::vector<std::string> tags;
-  getTags(tags);
-  std::string tagText;
-  join(tagText, " ", tags);
+  quoted(value("uuid"));
+  quoted(value("status"));
+  // The comma list of tags, joined by blanks instead.
+  std::string tags = value("tags");
+  std::replace(tags.begin(), tags.end(), ',', ' ');
+  quoted(tags);
+  plain("entry");
+  plain("start");
+  plain("due");
+  plain("recur");
+  plain("end");
+  quotedIfPresent("project");
+  quotedIfPresent("priority");
+  quotedIfPresent("fg");
+  quotedIfPresent("bg");
 
-  std::string description = get("description");
+  std::string description = value("description");
   std::replace(description.begin(), description.end(), '\'', '"');
-
-  std::string out;
-  out += quoted(get("uuid")) + ",";
-  out += quoted(get("status")) + ",";
-  out += quoted(tagText) + ",";
-  out += get("entry") + ",";
-  out += get("start") + ",";
-  out += get("due") + ",";
-  out += get("recur") + ",";
-  out += get("end") + ",";
-  out += quotedIfPresent("project") + ",";
-  out += quotedIfPresent("priority") + ",";
-  out += quotedIfPresent("fg") + ",";
-  out += quotedIfPresent("bg") + ",";
-  out += quoted(description) + "\n";
+  out += '\'';
+  out += description;
+  out += "'\n";
   return out;
 }
 

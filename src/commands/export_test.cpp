@@ -89,6 +89,8 @@ TEST_F(ExportTest, YAMLWritesEveryTaskWithItsAnnotations) {
 }
 
 TEST_F(ExportTest, VTODOLinesFollowTheTask) {
+  // Times are written in UTC whatever the local zone.
+  ScopedTZ newYork("America/New_York");
   Task full = testTask(1, "Plan trip", "pending",
                        {{"entry", "1700000000"}, {"start", "1700003600"}, {"due", "1700086400"},
                         {"priority", "H"}, {"tags", "travel,home"},

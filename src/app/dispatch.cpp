@@ -11,6 +11,7 @@
 #include "completion.h"
 #include "custom.h"
 #include "edit.h"
+#include "export.h"
 #include "info.h"
 #include "report.h"
 #include "sync.h"
@@ -54,9 +55,9 @@ const Command kCommands[] = {
     {"delete", handleDelete},
     {"start", handleStart},
     {"stop", handleStop},
-    // {"export.csv", handleExportCSV},
-    // {"export.ical", handleExportiCal},
-    // {"export.yaml", handleExportYAML},
+    {"export.csv", handleExportCSV},
+    {"export.ical", handleExportiCal},
+    {"export.yaml", handleExportYAML},
     // {"import", handleImport},
     {"duplicate", handleDuplicate},
     {"edit", handleEdit},

@@ -327,53 +327,80 @@ void Task::parseFormat3(const std::string& line) {
 // Export lines.
 
 std::string Task::composeCSV() const {
-  auto quoted = [](const std::string& value) { return "'" + value + "'"; };
+  // Written in place: an export composes every task it loads.
+  std::string out;
+  auto quoted = [&](const std::string& text) {
+    out += '\'';
+    out += text;
+    out += "',";
+  };
+  auto plain = [&](const char* name) {
+    out += value(name);
+    out += ',';
+  };
   auto quotedIfPresent = [&](const char* name) {
-    return has(name) ? quoted(get(name)) : std::string();
+    if (has(name))
+      quoted(value(name));
+    else
+      out += ',';
   };
 
-  std::vector<std::string> tags;
-  getTags(tags);
-  std::string tagText;
-  join(tagText, " ", tags);
+  quoted(value("uuid"));
+  quoted(value("status"));
+  // The comma list of tags, joined by blanks instead.
+  std::string tags = value("tags");
+  std::replace(tags.begin(), tags.end(), ',', ' ');
+  quoted(tags);
+  plain("entry");
+  plain("start");
+  plain("due");
+  plain("recur");
+  plain("end");
+  quotedIfPresent("project");
+  quotedIfPresent("priority");
+  quotedIfPresent("fg");
+  quotedIfPresent("bg");
 
-  std::string description = get("description");
+  std::string description = value("description");
   std::replace(description.begin(), description.end(), '\'', '"');
-
-  std::string out;
-  out += quoted(get("uuid")) + ",";
-  out += quoted(get("status")) + ",";
-  out += quoted(tagText) + ",";
-  out += get("entry") + ",";
-  out += get("start") + ",";
-  out += get("due") + ",";
-  out += get("recur") + ",";
-  out += get("end") + ",";
-  out += quotedIfPresent("project") + ",";
-  out += quotedIfPresent("priority") + ",";
-  out += quotedIfPresent("fg") + ",";
-  out += quotedIfPresent("bg") + ",";
-  out += quoted(description) + "\n";
+  out += '\'';
+  out += description;
+  out += "'\n";
   return out;
 }
 
 std::string Task::composeYAML() const {
-  std::vector<std::string> names;
-  Att::allNames(names);
-  std::sort(names.begin(), names.end());
+  // The record is ordered by name, so one walk over it meets the standard
+  // names in ascending byte order and the annotations in the order of
+  // their names; these are written after the attributes.
+  static const std::vector<std::string> standard = [] {
+    std::vector<std::string> names;
+    Att::allNames(names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
 
   std::string out = "  task:\n";
-  for (const auto& name : names) {
-    const std::string value = get(name);
-    if (!value.empty()) out += "    " + name + ": " + value + "\n";
+  std::vector<const Att*> annotations;
+  for (const auto& [name, att] : *this) {
+    if (isAnnotation(name)) {
+      annotations.push_back(&att);
+    } else if (!att.value().empty() &&
+               std::binary_search(standard.begin(), standard.end(), name)) {
+      out += "    ";
+      out += name;
+      out += ": ";
+      out += att.value();
+      out += '\n';
+    }
   }
 
-  std::vector<Att> annotations;
-  getAnnotations(annotations);
-  for (const auto& annotation : annotations) {
-    out += "    annotation:\n";
-    out += "      entry: " + annotation.name().substr(kAnnotationPrefixLength) + "\n";
-    out += "      description: " + annotation.value() + "\n";
+  for (const Att* annotation : annotations) {
+    out += "    annotation:\n      entry: ";
+    out.append(annotation->name(), kAnnotationPrefixLength, std::string::npos);
+    out += "\n      description: ";
+    out += annotation->value();
+    out += '\n';
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "Timer.h"
 #include "command.h"
 #include "completion.h"
+#include "config.h"
 #include "custom.h"
 #include "info.h"
 #include "report.h"
@@ -31,8 +32,8 @@ const Command kCommands[] = {
     {"tags", handleTags},
     // {"colors", handleColor},
     {"version", handleVersion},
-    // {"config", handleConfig},
-    // {"show", handleShow},
+    {"config", handleConfig},
+    {"show", handleShow},
     {"help", longUsage},
     // {"stats", handleReportStats},
     {"info", handleInfo},

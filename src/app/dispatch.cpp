@@ -7,6 +7,7 @@
 // falls through to the custom reports and then to the short usage.
 #include "Context.h"
 #include "Timer.h"
+#include "colors.h"
 #include "command.h"
 #include "completion.h"
 #include "config.h"
@@ -30,7 +31,7 @@ struct Command {
 const Command kCommands[] = {
     {"projects", handleProjects},
     {"tags", handleTags},
-    // {"colors", handleColor},
+    {"colors", handleColor},
     {"version", handleVersion},
     {"config", handleConfig},
     {"show", handleShow},

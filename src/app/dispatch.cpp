@@ -14,6 +14,7 @@
 #include "custom.h"
 #include "info.h"
 #include "report.h"
+#include "shell.h"
 #include "sync.h"
 #include "version.h"
 
@@ -61,7 +62,7 @@ const Command kCommands[] = {
     // {"import", handleImport},
     {"duplicate", handleDuplicate},
     // {"edit", handleEdit},
-    // {"shell", [](std::string&) { handleShell(); return 0; }},
+    {"shell", [](std::string&) { handleShell(); return 0; }},
     {"undo", [](std::string&) { handleUndo(); return 0; }},
     {"merge", [](std::string& out) { context.tdb.gc(); handleMerge(out); return 0; }},
     {"push", [](std::string& out) { handlePush(out); return 0; }},

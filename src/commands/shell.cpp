@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "Color.h"
@@ -75,7 +76,10 @@ std::vector<std::string> shellWords(const std::string& line,
                                     const std::vector<std::string>& permanent) {
   std::vector<std::string> words;
   split(words, trim(line, " "), ' ');
-  words.insert(words.end(), permanent.begin(), permanent.end());
+  // Before a "--", behind which an "rc:" word or an override would be a
+  // description word: the line would read another rc file and database.
+  const auto terminator = std::find(words.begin(), words.end(), "--");
+  words.insert(terminator, permanent.begin(), permanent.end());
   return words;
 }
 

@@ -17,7 +17,8 @@ void handleShell();
 bool isQuit(const std::string& line);
 
 // The words of one shell line: the line without its leading and trailing
-// blanks, split at single blanks, then the `permanent` words.
+// blanks, split at single blanks, with the `permanent` words at the end or
+// before the first "--".
 std::vector<std::string> shellWords(const std::string& line,
                                     const std::vector<std::string>& permanent);
 

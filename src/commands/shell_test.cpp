@@ -26,6 +26,7 @@ TEST(ShellLine, WordsOfTheLineThenThePermanentOnes) {
        {"rc:/my rc/file", "rc.color:off"},
        {"add", "foo", "rc:/my rc/file", "rc.color:off"}},
       {"  add  foo ", {}, {"add", "", "foo"}},
+      {"add -- -5 rc.x:y", {"rc:/f"}, {"add", "rc:/f", "--", "-5", "rc.x:y"}},
       {"", {}, {}},
       {"   ", {"rc.color:off"}, {"rc.color:off"}},
   };
@@ -91,6 +92,13 @@ TEST_F(Shell, OverridesStayWholeWords) {
       session("version\nversion\nq\n", {"rc.color:off", "rc.shell.prompt:my task>"});
   EXPECT_EQ(3u, count(printed, "my task> "));
   EXPECT_EQ(2u, count(printed, "Configuration override shell.prompt:my task>\n"));
+}
+
+TEST_F(Shell, LineWithTerminatorKeepsTheShellsRcFile) {
+  session("add -- -5 rc.x:y\nq\n");
+  const auto tasks = stored();
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_EQ("-5 rc.x:y", tasks[0].get("description"));
 }
 
 TEST_F(Shell, EndOfInputRunsTheLastTextThenEnds) {

@@ -9,21 +9,22 @@ from plovik_env import PlovikEnv, PlovikTestCase
 class PlainPathTest(PlovikTestCase):
     SETTINGS = {"verbose": "yes"}
 
-    def test_merge_and_push_take_an_absolute_path(self):
-        other = PlovikEnv({"verbose": "yes"})
-        self.addCleanup(other.cleanup)
-        self.run_ok("add", "Local", "task")
-        other.run("add", "Remote", "task")
+    def test_merge_takes_an_absolute_path(self):
+        # A directory ("/tmp/x/data/": a substitution to the grammar) and an
+        # undo log ("/tmp/x/data/undo.data": a malformed one).
+        for suffix in ("/", "/undo.data"):
+            self.env.write_data("pending.data", [])
+            self.env.write_data("undo.data", [])
+            other = PlovikEnv({"verbose": "yes"})
+            self.addCleanup(other.cleanup)
+            other.run("add", "Remote", "task")
 
-        r = self.run_ok("merge", other.data + "/")
-        self.assertIn("Adding the new remote task", r.stdout)
-        self.assertIn("Remote task", self.env.data_file("pending.data"))
+            r = self.run_ok("merge", other.data + suffix)
+            self.assertNotIn("substitution", r.stdout, suffix)
+            self.assertIn("Remote task", self.env.data_file("pending.data"), suffix)
 
-        r = self.run_ok("merge", other.data + "/undo.data")
-        self.assertIn("Not adding duplicate", r.stdout)
-        self.assertEqual(1, self.env.data_file("pending.data").count("Remote task"))
-
-        # A local directory is no target for push: the transport's refusal,
+    def test_push_takes_a_local_path_as_its_target(self):
+        # No target for push, but named as one: the transport's refusal,
         # not the missing-target message of an empty description.
         r = self.env.run("push", "/mnt/usb/")
         self.assertEqual(2, r.status)

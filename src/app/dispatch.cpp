@@ -7,13 +7,16 @@
 // falls through to the custom reports and then to the short usage.
 #include "Context.h"
 #include "Timer.h"
+#include "colors.h"
 #include "command.h"
 #include "completion.h"
+#include "config.h"
 #include "custom.h"
 #include "edit.h"
 #include "export.h"
 #include "info.h"
 #include "report.h"
+#include "shell.h"
 #include "sync.h"
 #include "version.h"
 
@@ -31,10 +34,10 @@ struct Command {
 const Command kCommands[] = {
     {"projects", handleProjects},
     {"tags", handleTags},
-    // {"colors", handleColor},
+    {"colors", handleColor},
     {"version", handleVersion},
-    // {"config", handleConfig},
-    // {"show", handleShow},
+    {"config", handleConfig},
+    {"show", handleShow},
     {"help", longUsage},
     // {"stats", handleReportStats},
     {"info", handleInfo},
@@ -61,7 +64,7 @@ const Command kCommands[] = {
     // {"import", handleImport},
     {"duplicate", handleDuplicate},
     {"edit", handleEdit},
-    // {"shell", [](std::string&) { handleShell(); return 0; }},
+    {"shell", [](std::string&) { handleShell(); return 0; }},
     {"undo", [](std::string&) { handleUndo(); return 0; }},
     {"merge", [](std::string& out) { context.tdb.gc(); handleMerge(out); return 0; }},
     {"push", [](std::string& out) { handlePush(out); return 0; }},

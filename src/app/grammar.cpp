@@ -15,6 +15,14 @@ bool isTagWord(const std::string& word, char sign) {
   return word.size() >= 2 && word[0] == sign && word.find(' ') == std::string::npos;
 }
 
+// The word after these commands names a path or an address ("/backup/data/",
+// "ssh://host/dir/"), which the other rules would read as a substitution, a
+// tag or an attribute.
+bool takesPath(const std::string& command) {
+  const std::string word = Cmd::englishWord(command);
+  return word == "merge" || word == "push";
+}
+
 }  // namespace
 
 void Context::parse(std::vector<std::string>& parseArgs, Cmd& parseCmd, Task& parseTask,
@@ -28,19 +36,32 @@ void Context::parse(std::vector<std::string>& parseArgs, Cmd& parseCmd, Task& pa
   bool foundSequence = false;
   bool foundSomethingAfterSequence = false;
   bool foundNonSequence = false;
+  bool pathNext = false;
+  auto describe = [&descCandidate](const std::string& word) {
+    if (!descCandidate.empty()) descCandidate += " ";
+    descCandidate += word;
+  };
 
   for (const auto& word : parseArgs) {
     if (terminated) {
       debug("parse post-termination description '" + word + "'");
       if (foundSequence) foundSomethingAfterSequence = true;
-      if (!descCandidate.empty()) descCandidate += " ";
-      descCandidate += word;
+      describe(word);
       continue;
     }
 
     if (word == "--") {
       debug("parse terminator '" + word + "'");
       terminated = true;
+      continue;
+    }
+
+    if (pathNext) {
+      pathNext = false;
+      debug("parse path '" + word + "'");
+      if (foundSequence) foundSomethingAfterSequence = true;
+      foundNonSequence = true;
+      describe(word);
       continue;
     }
 
@@ -95,11 +116,11 @@ void Context::parse(std::vector<std::string>& parseArgs, Cmd& parseCmd, Task& pa
     } else if (parseCmd.command.empty() && parseCmd.valid(word)) {
       debug("parse cmd '" + word + "'");
       parseCmd.parse(word);
+      pathNext = takesPath(parseCmd.command);
       continue;
     }
 
-    if (!descCandidate.empty()) descCandidate += " ";
-    descCandidate += word;
+    describe(word);
   }
 
   if (!descCandidate.empty() && noVerticalSpace(descCandidate)) {

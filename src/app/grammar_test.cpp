@@ -108,6 +108,38 @@ TEST_F(Grammar, SubstitutionIsKept) {
   EXPECT_TRUE(context.subst.mGlobal);
 }
 
+TEST_F(Grammar, MergeAndPushTakeThePathAsTyped) {
+  const struct {
+    Words words;
+    std::string command;
+    std::string description;
+  } cases[] = {
+      // Three slashes would otherwise be a substitution, four a malformed one.
+      {{"merge", "/backup/data/"}, "merge", "/backup/data/"},
+      {{"merge", "/home/me/other/undo.data"}, "merge", "/home/me/other/undo.data"},
+      {{"push", "/mnt/usb/"}, "push", "/mnt/usb/"},
+      {{"mer", "/backup/data/"}, "merge", "/backup/data/"},
+      {{"merge", "+backup,old"}, "merge", "+backup,old"},
+      {{"push", "ssh://me@host:22/tasks/"}, "push", "ssh://me@host:22/tasks/"},
+      {{"merge", "--", "/a/b/"}, "merge", "/a/b/"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = joined(c.words);
+    Parsed p;
+    EXPECT_EQ("", thrownText([&] { p = parse(c.words); }, "")) << line;
+    EXPECT_EQ(c.command, p.command) << line;
+    EXPECT_EQ(c.description, p.description) << line;
+    EXPECT_EQ("", context.subst.mFrom) << line;
+    EXPECT_EQ("", p.attributes) << line;
+  }
+
+  // Only the one word after the command: a second one is read as ever.
+  EXPECT_EQ("Unrecognized character(s) at end of substitution.",
+            failure({"merge", "/backup/data/", "/a/b/c/d"}));
+  parse({"delete", "/a/b/"});
+  EXPECT_EQ("a", context.subst.mFrom);
+}
+
 TEST_F(Grammar, RefusedWordsThrowTheirMessage) {
   EXPECT_EQ("Tags are not permitted to contain commas.", failure({"add", "+a,b"}));
   EXPECT_EQ("Tags are not permitted to contain commas.", failure({"add", "-a,b"}));

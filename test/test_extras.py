@@ -164,8 +164,11 @@ class LocalMergeTest(PlovikTestCase):
         # A directory names the undo log inside it; a local merge never
         # pushes, whatever merge.autopush says.  After "--" an absolute path
         # is not read as a substitution.
+        # The two logs start in the same second or not: the merge then reads
+        # the remote add as a new task after a shared start, or appends the
+        # whole remote log.  Either way the remote task is added.
         r = self.run_ok("merge", "--", other.data)
-        self.assertIn("Adding the new remote task", r.stdout)
+        self.assertRegex(r.stdout, r"Adding (the new remote task)? +[0-9a-f-]{36}\n")
         self.assertNotIn("push", r.stdout.lower())
         pending = self.env.data_file("pending.data")
         self.assertIn("Local task", pending)

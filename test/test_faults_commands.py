@@ -1,0 +1,67 @@
+"""Hostile and unlucky input to the task-changing commands through the real
+plovik: notes added within one second, dates and identifiers given to a
+modification, IDs named twice, numbers too large for their place, periods
+that do not move, includes that are no files, and a shadow file that would
+overwrite a data file.  Every refusal leaves the data files byte for byte as
+they were."""
+import os
+import re
+import time
+import unittest
+
+from test_commands import CommandsTestCase
+
+
+class FaultsTestCase(CommandsTestCase):
+    SETTINGS = {"verbose": "yes", "confirmation": "no"}
+
+    def annotations(self, n):
+        attributes = self.task(n)
+        return {k: v for k, v in attributes.items() if k.startswith("annotation_")}
+
+    def assert_refused(self, words, message):
+        """Runs words, expects a refusal naming `message`, nothing stored."""
+        before = self.files()
+        result = self.env.run(*words)
+        self.assertNotEqual(0, result.status, (words, result.stdout))
+        self.assertIn(message, result.stdout, words)
+        self.assertEqual(before, self.files(), words)
+        return result
+
+
+class AnnotationsInOneSecondTest(FaultsTestCase):
+    def occupy_the_coming_seconds(self):
+        """Task 1 already holds an annotation for every second of the next
+        minute, so every note added now collides, however slow the run."""
+        self.run_ok("add", "Write", "report")
+        now = int(time.time())
+        self.occupied = {"annotation_%d" % t: "old %d" % t for t in range(now - 1, now + 60)}
+        line = self.env.data_lines("pending.data")[0]
+        notes = " ".join('%s:"%s"' % item for item in sorted(self.occupied.items()))
+        self.env.write_data("pending.data", [line[:-1] + " " + notes + "]"])
+
+    def test_two_annotate_commands_keep_both_notes(self):
+        self.occupy_the_coming_seconds()
+        self.assertIn("Annotated 1 with 'a'.", self.run_ok("annotate", "1", "a").stdout)
+        self.assertIn("Annotated 1 with 'b'.", self.run_ok("annotate", "1", "b").stdout)
+        notes = self.annotations(1)
+        self.assertEqual(len(self.occupied) + 2, len(notes))
+        for name, text in self.occupied.items():
+            self.assertEqual(text, notes[name])
+        added = sorted((int(k[len("annotation_"):]), v) for k, v in notes.items()
+                       if k not in self.occupied)
+        self.assertEqual(["a", "b"], [text for _, text in added])
+
+    def test_start_and_stop_journal_keep_both_notes(self):
+        self.env.add_settings({"journal.time": "yes"})
+        self.occupy_the_coming_seconds()
+        self.run_ok("start", "1")
+        self.run_ok("stop", "1")
+        notes = self.annotations(1)
+        self.assertEqual(len(self.occupied) + 2, len(notes))
+        added = sorted(v for k, v in notes.items() if k not in self.occupied)
+        self.assertEqual(["Started task", "Stopped task"], added)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -417,13 +417,14 @@ TEST_F(CommandsTest, ModifyChangesTheNamedTasks) {
   context.subst.parse("/e/E/");
   EXPECT_EQ(0, run(handleModify));
   EXPECT_EQ("", screen);
+  // The second message counts task 1 once, in project b where it now is.
   EXPECT_EQ(
       "The scope of project 'a' has changed.  "
       "Project 'a' is 0% complete (2 of 2 tasks remaining).\n"
       "The scope of project 'b' has changed.  "
       "Project 'b' is 0% complete (1 of 1 tasks remaining).\n"
       "The scope of project 'a' has changed.  "
-      "Project 'a' is 0% complete (2 of 2 tasks remaining).\n"
+      "Project 'a' is 0% complete (1 of 1 tasks remaining).\n"
       "The scope of project 'b' has changed.  "
       "Project 'b' is 0% complete (2 of 2 tasks remaining).\n"
       "Modified 2 tasks.\n",

@@ -63,5 +63,22 @@ class AnnotationsInOneSecondTest(FaultsTestCase):
         self.assertEqual(["Started task", "Stopped task"], added)
 
 
+class ProjectProgressTest(FaultsTestCase):
+    def test_one_command_on_two_tasks_of_a_project_counts_each_once(self):
+        for word in ("one", "two", "three", "four"):
+            self.run_ok("add", "project:p", word)
+        out = self.env.run("done", "1,2").stdout
+        self.assertIn("Completed 1 'one'.\nProject 'p' is 25% complete (3 of 4 tasks remaining).",
+                      out)
+        self.assertIn("Completed 2 'two'.\nProject 'p' is 50% complete (2 of 4 tasks remaining).",
+                      out)
+
+        out = self.run_ok("3,4", "project:q").stdout
+        self.assertEqual(["1 of 1", "2 of 2"],
+                         re.findall(r"Project 'q' is 0% complete \((\d+ of \d+)", out))
+        self.assertEqual(["1 of 3", "0 of 2"],
+                         re.findall(r"Project 'p' is \d+% complete \((\d+ of \d+)", out))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -80,5 +80,34 @@ class ProjectProgressTest(FaultsTestCase):
                          re.findall(r"Project 'p' is \d+% complete \((\d+ of \d+)", out))
 
 
+class RepeatedIdTest(FaultsTestCase):
+    def undo_blocks(self):
+        return self.env.data_file("undo.data").count("\n---\n")
+
+    def test_an_id_named_twice_is_changed_once(self):
+        for word in ("one", "two"):
+            self.run_ok("add", word)
+        cases = [
+            (["1,1", "pri:H"], "Modified 1 task."),
+            (["1-2,2", "+x"], "Modified 2 tasks."),
+            (["append", "2,2", "more"], "Appended 1 task."),
+            (["annotate", "1,1", "note"], "Annotated 1 with 'note'."),
+            (["start", "1,1"], "Started 1 'one'."),
+            (["done", "1,1"], "Marked 1 task as done."),
+        ]
+        for words, line in cases:
+            blocks = self.undo_blocks()
+            result = self.env.run(*words)
+            out = result.stdout
+            # done reports 1 whenever it processed a task.
+            self.assertEqual(1 if words[0] == "done" else 0, result.status, (words, out))
+            self.assertEqual(1, out.count(line), (words, out))
+            changed = 2 if words[0] == "1-2,2" else 1
+            self.assertEqual(blocks + changed, self.undo_blocks(), words)
+        self.assertEqual("two more", self.task(2)["description"])
+        self.assertEqual(["note"], list(self.annotations(1).values()))
+        self.assertEqual("completed", self.task(1)["status"])
+
+
 if __name__ == "__main__":
     unittest.main()

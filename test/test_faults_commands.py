@@ -109,5 +109,25 @@ class RepeatedIdTest(FaultsTestCase):
         self.assertEqual("completed", self.task(1)["status"])
 
 
+class ModificationDatesTest(FaultsTestCase):
+    def test_dates_are_read_and_the_identifier_is_kept(self):
+        self.run_ok("add", "one")
+        self.run_ok("add", "two")
+        self.run_ok("2", "start:yesterday", "end:today")
+        today = int(time.time()) // 86400 * 86400  # TZ is UTC
+        self.assertIn(int(self.task(2)["start"]), (today - 86400, today))
+        self.assertEqual(int(self.task(2)["start"]) + 86400, int(self.task(2)["end"]))
+        self.env.add_settings({"dateformat": "Y-M-D"})
+        self.run_ok("1", "entry:2026-03-04")
+        self.assertEqual("1772582400", self.task(1)["entry"])
+
+        for words, message in [
+                (["1", "entry:foo"], '"foo" is not a valid date'),
+                (["1,2", "start:3/4/2026"], '"3/4/2026" is not a valid date'),
+                (["1", "uuid:x"], '"uuid" is not an attribute you may modify directly.'),
+        ]:
+            self.assert_refused(words, message)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -366,10 +366,29 @@ void warnModifiedWait(const Task& stored, const Task& changes) {
     context.footnote("Warning: the wait date falls after the due date.");
 }
 
+// Before the lock: a modification may set the dates that the write
+// commands refuse, and reads them as it reads due; it never changes the
+// identifier that ties a task to its undo history, its children and the
+// tasks that depend on it.
+void readModification(Task& changes) {
+  for (auto& entry : changes) {
+    Att& change = entry.second;
+    const std::string& name = change.name();
+    if (name == "uuid")
+      throw "\"" + name + "\" is not an attribute you may modify directly.";
+    if ((name == "start" || name == "entry" || name == "end") && !change.value().empty()) {
+      std::string value = change.value();
+      Att::normaliseDate(value);
+      change.value(value);
+    }
+  }
+}
+
 }  // namespace
 
 int handleModify(std::string& outs) {
   if (!context.hooks.trigger("pre-modify-command")) return 0;
+  readModification(context.task);
 
   DatabaseLock lock;
   Selection selection(context.sequence);

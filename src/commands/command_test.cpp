@@ -467,6 +467,47 @@ TEST_F(CommandsTest, ModifyConsistencyChecks) {
   EXPECT_FALSE(storedTask(1).has("due"));
 }
 
+// start, entry and end are read as due is; an unreadable one, or a
+// uuid, is refused with nothing stored.
+TEST_F(CommandsTest, ModifyReadsDatesAndNeverTheIdentifier) {
+  ScopedTZ zone("UTC");
+  ScopedNow now(1800000000);  // 1/15/2027 08:00 UTC
+  storePending(taskLine(1, "one") + taskLine(2, "two"));
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* stored;
+  } cases[] = {
+      {"start", "yesterday", "1799884800"},
+      {"entry", "1/2/2027", "1798848000"},
+      {"end", "2h", "1800007200"},
+  };
+  for (const auto& c : cases) {
+    line("");
+    ids("2");
+    attribute(c.name, c.value);
+    EXPECT_EQ(0, run(handleModify)) << c.name;
+    EXPECT_EQ(c.stored, storedTask(2).get(c.name)) << c.name;
+  }
+
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } refusals[] = {
+      {"start", "foo", "\"foo\" is not a valid date (m)."},
+      {"end", "someday", "\"someday\" is not a valid date (m)."},
+      {"uuid", "x", "\"uuid\" is not an attribute you may modify directly."},
+      {"uuid", "", "\"uuid\" is not an attribute you may modify directly."},
+  };
+  for (const auto& c : refusals) {
+    line("");
+    ids("1,2");
+    attribute(c.name, c.value);
+    expectRefusal(handleModify, c.message);
+  }
+}
+
 TEST_F(CommandsTest, ModifyAddingARecurrenceMakesATemplate) {
   storePending(taskLine(1, "plain", "due:\"1800000000\""));
   line("");

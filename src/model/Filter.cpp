@@ -422,9 +422,11 @@ std::string candidates(std::vector<std::string> matches) {
   return joined;
 }
 
+}  // namespace
+
 // due, until, wait: a duration counts from now ("due:3d", "wait:-1w"); any
 // other value is a date in `dateformat`, stored as its epoch seconds.
-void normaliseDate(std::string& value) {
+void Att::normaliseDate(std::string& value) {
   try {
     const Duration d(value);
     const time_t span = static_cast<time_t>(d);
@@ -436,8 +438,6 @@ void normaliseDate(std::string& value) {
   }
   value = Date(value, dateFormat()).toEpochString();
 }
-
-}  // namespace
 
 bool Att::validNameValue(std::string& name, std::string& mod, std::string& value) {
   std::vector<std::string> names;

@@ -129,5 +129,19 @@ class ModificationDatesTest(FaultsTestCase):
             self.assert_refused(words, message)
 
 
+class IncludeTest(FaultsTestCase):
+    def test_an_include_that_is_no_regular_file_is_refused(self):
+        self.run_ok("add", "one")
+        before = self.files()
+        os.mkdir(self.env.path("rc.d"))
+        os.mkfifo(self.env.path("fifo"))
+        for target in (self.env.path("rc.d"), "/dev/zero", self.env.path("fifo")):
+            self.env.write_rc(["include " + target])
+            result = self.env.run("add", "two", timeout=20)
+            self.assertEqual(2, result.status, target)
+            self.assertIn("Could not read include file '%s'." % target, result.stdout)
+            self.assertEqual(before, self.files(), target)
+
+
 if __name__ == "__main__":
     unittest.main()

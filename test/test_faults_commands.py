@@ -143,5 +143,26 @@ class IncludeTest(FaultsTestCase):
             self.assertEqual(before, self.files(), target)
 
 
+class NumbersTooLargeTest(FaultsTestCase):
+    def test_numbers_that_do_not_fit_are_refused_as_typed(self):
+        self.run_ok("add", "one")
+        self.run_ok("add", "two")
+        limit = "The 'limit' attribute must be an integer, or the value 'page'."
+        for words, message in [
+                (["ls", "limit:99999999999999999999"], limit),
+                (["ls", "limit:2147483648"], limit),
+                (["2", "depends:99999999999"],
+                 "Could not create a dependency on task 99999999999 - not found."),
+                (["2", "depends:4294967297"],
+                 "Could not create a dependency on task 4294967297 - not found."),
+                (["2", "depends:-99999999999"], "Could not find a UUID for id 99999999999."),
+                (["add", "depends:1,99999999999", "three"],
+                 "Could not create a dependency on task 99999999999 - not found."),
+        ]:
+            result = self.assert_refused(words, message)
+            self.assertNotIn("shown", result.stdout)
+        self.assertIn("2 tasks", self.run_ok("ls", "limit:2147483647").stdout)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -422,6 +422,16 @@ std::string candidates(std::vector<std::string> matches) {
   return joined;
 }
 
+// True for decimal digits whose value an int holds.
+bool fitsInt(const std::string& digits) {
+  long long value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // due, until, wait: a duration counts from now ("due:3d", "wait:-1w"); any
@@ -475,7 +485,8 @@ bool Att::validNameValue(std::string& name, std::string& mod, std::string& value
   } else if (name == "recur") {
     if (!value.empty()) Duration check(value);
   } else if (name == "limit") {
-    if (value.empty() || (value != "page" && !digitsOnly(value)))
+    // A count of rows is an int: a larger one would wrap into another count.
+    if (value.empty() || (value != "page" && (!digitsOnly(value) || !fitsInt(value))))
       throw "The '" + name + "' attribute must be an integer, or the value 'page'.";
   } else if (name == "status") {
     value = lowerCase(value);

@@ -164,5 +164,24 @@ class NumbersTooLargeTest(FaultsTestCase):
         self.assertIn("2 tasks", self.run_ok("ls", "limit:2147483647").stdout)
 
 
+class RecurrencePeriodTest(FaultsTestCase):
+    def test_periods_that_would_not_recur_are_refused(self):
+        self.run_ok("add", "due:tomorrow", "Pay", "rent")
+        self.run_ok("add", "due:tomorrow", "recur:weekly", "Water", "plants")
+        for words, period in [
+                (["add", "recur:-5days", "due:tomorrow", "x"], "-5days"),
+                (["add", "recur:-1w", "due:tomorrow", "x"], "-1w"),
+                (["1", "recur:-3m"], "-3m"),
+                (["2", "recur:-2d"], "-2d"),
+                (["append", "2", "recur:-1d", "more"], "-1d"),
+                (["add", "recur:200000m", "due:tomorrow", "x"], "200000m"),
+        ]:
+            result = self.assert_refused(words, "The recurrence period '%s' " % period)
+            self.assertNotIn("is now a recurring task", result.stdout)
+        for words, period in ((["add", "recur:0d", "due:tomorrow", "x"], "0d"),
+                              (["1", "recur:0m"], "0m")):
+            self.assert_refused(words, "'%s'" % period)
+
+
 if __name__ == "__main__":
     unittest.main()

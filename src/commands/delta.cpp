@@ -10,6 +10,7 @@
 #include "Att.h"
 #include "Context.h"
 #include "Task.h"
+#include "recur.h"
 #include "text.h"
 
 extern Context context;
@@ -107,6 +108,9 @@ int deltaAttributes(Task& task) {
       }
     } else if (key == "depends") {
       applyDependencies(task, value);
+    } else if (key == "recur" && !value.empty()) {
+      checkRecurrencePeriod(value);
+      task.set(key, value);
     } else if (value.empty()) {
       task.remove(key);
     } else {

@@ -183,5 +183,38 @@ class RecurrencePeriodTest(FaultsTestCase):
             self.assert_refused(words, "'%s'" % period)
 
 
+class ShadowFileTest(FaultsTestCase):
+    def test_a_shadow_file_naming_a_data_file_stores_nothing(self):
+        self.run_ok("add", "keep", "me")
+        self.run_ok("annotate", "1", "note")
+        for name, what in (("pending.data", "pending tasks"), ("undo.data", "undo log"),
+                           ("completed.data", "completed tasks")):
+            shadow = os.path.join(self.env.data, name)
+            for words in (["add", "again"], ["done", "1"], ["annotate", "1", "more"],
+                          ["denotate", "1", "note"], ["duplicate", "1"], ["start", "1"]):
+                words = ["rc.shadow.file:" + shadow, "rc.shadow.command:ls"] + words
+                result = self.assert_refused(
+                    words, "Configuration variable 'shadow.file' is set to overwrite your %s."
+                    % what)
+                self.assertEqual(2, result.status, words)
+
+    def test_a_new_shadow_file_is_the_users_alone(self):
+        shadow = self.env.path("shadow.txt")
+        self.env.add_settings({"shadow.file": shadow, "shadow.command": "ls"})
+        old = os.umask(0)
+        try:
+            self.run_ok("add", "secret", "plans")
+        finally:
+            os.umask(old)
+        self.assertIn("secret plans", self.env.read_file(shadow))
+        self.assertEqual(0o600, os.stat(shadow).st_mode & 0o777)
+
+        # A file the user made wider stays as the user made it.
+        os.chmod(shadow, 0o640)
+        self.run_ok("add", "more")
+        self.assertEqual(0o640, os.stat(shadow).st_mode & 0o777)
+        self.assertIn("more", self.env.read_file(shadow))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -216,5 +216,35 @@ class ShadowFileTest(FaultsTestCase):
         self.assertIn("more", self.env.read_file(shadow))
 
 
+class KeptAsTheyAreTest(FaultsTestCase):
+    """Behaviour that looks odd but that users and scripts rely on."""
+
+    def test_answers_statuses_and_notes_that_stay(self):
+        for n in range(3):
+            self.run_ok("add", "task", str(n))
+        # A lower-case "y" is no answer of the four-way question: it asks again.
+        r = self.run_ok("rc.confirmation:yes", "1-3", "pri:H", stdin="y\nYes\nn\nn\n")
+        self.assertEqual(1, r.stdout.count('Task 1 "task 0"'))
+        self.assertEqual(4, r.stdout.count("Proceed with change? (Yes/no/All/quit)"))
+        self.assertIn("Modified 1 task.", r.stdout)
+        self.assertEqual("H", self.task(1)["priority"])
+
+        before = self.files()
+        for command in ("delete", "start", "stop"):
+            r = self.run_ok(command)
+            self.assertEqual(["Using alternate .plovikrc file " + self.env.rc],
+                             r.stdout.split("\n")[:-1], command)
+        self.assertEqual(before, self.files())
+
+        self.run_ok("2", "depends:1")
+        r = self.run_ok("start", "2")
+        self.assertIn("# dependencyNag 2 %s\n" % self.task(2)["uuid"], r.stdout)
+        r = self.env.run("done", "3")
+        self.assertEqual(1, r.status)
+
+        self.run_ok("add", "due:tomorrow", "Pay")
+        self.assertEqual(0, int(self.task(4)["due"]) % 86400)  # TZ is UTC
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -113,9 +113,10 @@ class ModificationDatesTest(FaultsTestCase):
     def test_dates_are_read_and_the_identifier_is_kept(self):
         self.run_ok("add", "one")
         self.run_ok("add", "two")
+        days = [int(time.time()) // 86400]  # TZ is UTC
         self.run_ok("2", "start:yesterday", "end:today")
-        today = int(time.time()) // 86400 * 86400  # TZ is UTC
-        self.assertIn(int(self.task(2)["start"]), (today - 86400, today))
+        days.append(int(time.time()) // 86400)
+        self.assertIn(int(self.task(2)["start"]), [(day - 1) * 86400 for day in days])
         self.assertEqual(int(self.task(2)["start"]) + 86400, int(self.task(2)["end"]))
         self.env.add_settings({"dateformat": "Y-M-D"})
         self.run_ok("1", "entry:2026-03-04")

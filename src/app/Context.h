@@ -51,8 +51,11 @@ class Context {
   // returns its status.  Refreshes the shadow file after a write command.
   int dispatch(std::string& out);
   // Writes the output of `shadow.command` (or `default.command`) to
-  // `shadow.file`, when that is set.
+  // `shadow.file`, when that is set; a file it creates is the user's alone.
   void shadow();
+  // Throws when `shadow.file` names a data file.  Dispatch asks before a
+  // write command runs, so that a refused shadow file stores nothing.
+  void checkShadowFile();
 
   // The command-line grammar: sorts the words into the command, the task
   // (attributes, tags, description), the ID sequence, the substitution and

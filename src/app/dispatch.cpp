@@ -105,6 +105,11 @@ int Context::dispatch(std::string& out) {
       break;
     }
 
+  // A shadow file that would overwrite a data file is refused before the
+  // command stores anything.
+  const bool refreshShadow = cmd.isWriteCommand() && !inShadow;
+  if (refreshShadow) checkShadowFile();
+
   int status;
   if (found) {
     status = found->run(out);
@@ -116,7 +121,7 @@ int Context::dispatch(std::string& out) {
     status = usage(out);
   }
 
-  if (cmd.isWriteCommand() && !inShadow) shadow();
+  if (refreshShadow) shadow();
 
   hooks.trigger("post-dispatch");
   return status;

@@ -1,10 +1,13 @@
 // The run loop of Context: one parsed and dispatched command line, its
 // failures turned into messages and a status, the messages and the output
 // printed; and the shadow file, rewritten after commands that change tasks.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 #include "Context.h"
-#include "File.h"
 #include "Path.h"
 #include "locations.h"
 #include "rules.h"
@@ -103,13 +106,31 @@ struct ShadowScope {
   std::vector<std::string> debugMessages;
 };
 
+// The shadow file holds the task list: one that does not exist yet is made
+// readable by the user alone, whatever the umask.  An existing one keeps the
+// mode its owner gave it.
+bool writeShadowFile(const std::string& file, const std::string& output) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < output.size();) {
+    const ssize_t wrote = write(fd, output.data() + done, output.size() - done);
+    if (wrote > 0)
+      done += static_cast<std::size_t>(wrote);
+    else if (wrote < 0 && errno == EINTR)
+      continue;
+    else
+      ok = false;
+  }
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
 }  // namespace
 
-void Context::shadow() {
+void Context::checkShadowFile() {
   const std::string file = Path::expand(config.get("shadow.file"));
   if (file.empty()) return;
-
-  inShadow = true;
 
   // Compared as files, not as names: "~/x/../x/pending.data" or a link is
   // still the pending file.
@@ -123,11 +144,16 @@ void Context::shadow() {
   };
   for (const auto& directory : dataDirectories(Path::expand(config.get("data.location"))))
     for (const auto& data : kDataFiles)
-      if (sameFile(file, Path::expand(directory) + "/" + data.name)) {
-        inShadow = false;
+      if (sameFile(file, Path::expand(directory) + "/" + data.name))
         throw std::string("Configuration variable 'shadow.file' is set to overwrite your ") +
             data.what + ".  Please change it.";
-      }
+}
+
+void Context::shadow() {
+  const std::string file = Path::expand(config.get("shadow.file"));
+  if (file.empty()) return;
+  checkShadowFile();
+  inShadow = true;
 
   std::string command = config.get("shadow.command");
   if (command.empty()) command = config.get("default.command");
@@ -155,7 +181,7 @@ void Context::shadow() {
   std::string output;
   dispatch(output);
 
-  if (!File::write(file, output)) throw "Could not write file '" + file + "'";
+  if (!writeShadowFile(file, output)) throw "Could not write file '" + file + "'";
 
   if (config.getBoolean("shadow.notify"))
     scope.footnotes.push_back("[Shadow file '" + file + "' updated.]");

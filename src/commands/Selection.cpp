@@ -11,6 +11,16 @@ extern Context context;
 
 namespace {
 
+// An ID named twice is one task to change: the IDs are checked once each,
+// a missing one named once in the order typed.
+void checkNamed(const std::vector<int>& kept, const Sequence& sequence) {
+  Sequence once;
+  std::set<int> seen;
+  for (int id : sequence)
+    if (seen.insert(id).second) once.push_back(id);
+  Filter::checkSequence(kept, once);
+}
+
 }  // namespace
 
 Selection::Selection(const Sequence& sequence) {
@@ -18,20 +28,17 @@ Selection::Selection(const Sequence& sequence) {
   if (tdb.getAllNew().empty() && !context.task.has("depends")) {
     if (tdb.scanStored()) {
       mPartial = true;
-      // In file order, once per time the ID is named.
-      std::map<int, int> named;
-      for (int id : sequence) ++named[id];
+      // In file order, once each.
+      const std::set<int> named(sequence.begin(), sequence.end());
       std::vector<int> kept;
-      for (const auto& entry : named) {
-        const Task* task = tdb.scannedPending(entry.first);
+      for (int id : named) {
+        const Task* task = tdb.scannedPending(id);
         if (!task) continue;
-        mNamed.emplace(static_cast<std::size_t>(entry.first) - 1, task);
-        for (int n = 0; n < entry.second; ++n) {
-          tasks.push_back(*task);
-          kept.push_back(entry.first);
-        }
+        mNamed.emplace(static_cast<std::size_t>(id) - 1, task);
+        tasks.push_back(*task);
+        kept.push_back(id);
       }
-      Filter::checkSequence(kept, sequence);
+      checkNamed(kept, sequence);
       return;
     }
   }
@@ -46,21 +53,16 @@ Selection::Selection(const Sequence& sequence) {
     mLoaded = &mCopy;
   }
 
-  // How often each ID is named; the tasks are then taken in file order.
-  std::unordered_map<int, int> named;
-  for (int id : sequence) ++named[id];
-
+  // The named IDs; the tasks are then taken in file order.
+  const std::set<int> named(sequence.begin(), sequence.end());
   std::vector<int> kept;
   for (const Task& task : *mLoaded) {
-    auto found = named.find(task.id);
-    if (found == named.end()) continue;
-    for (int n = 0; n < found->second; ++n) {
-      tasks.push_back(task);
-      kept.push_back(task.id);
-    }
+    if (!named.count(task.id)) continue;
+    tasks.push_back(task);
+    kept.push_back(task.id);
   }
 
-  Filter::checkSequence(kept, sequence);
+  checkNamed(kept, sequence);
 }
 
 void Selection::loadAll() const {

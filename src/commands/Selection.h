@@ -23,7 +23,7 @@ class Sequence;
 class Selection {
  public:
   // Loads the pending tasks and selects, in file order, each task whose ID
-  // `sequence` names, once per time it is named.  Throws "Task 7 not
+  // `sequence` names, once however often it is named.  Throws "Task 7 not
   // found." ("Tasks 7 8 not found.") for IDs that name no task.
   explicit Selection(const Sequence& sequence);
   Selection(const Selection&) = delete;

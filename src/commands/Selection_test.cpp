@@ -20,23 +20,35 @@ class SelectionTest : public CommandTest {
   }
 };
 
-TEST_F(SelectionTest, SelectsInFileOrderAndRefusesUnknownIds) {
+TEST_F(SelectionTest, SelectsInFileOrderOnceEachAndRefusesUnknownIds) {
   Selection selection(Sequence("3,2,3"));
-  ASSERT_EQ(3u, selection.tasks.size());
-  EXPECT_EQ((std::vector<int>{2, 3, 3}),
-            (std::vector<int>{selection.tasks[0].id, selection.tasks[1].id,
-                              selection.tasks[2].id}));
+  ASSERT_EQ(2u, selection.tasks.size());
+  EXPECT_EQ((std::vector<int>{2, 3}),
+            (std::vector<int>{selection.tasks[0].id, selection.tasks[1].id}));
   EXPECT_EQ(4u, selection.size());
 
   EXPECT_EQ("Tasks 8 9 not found.", thrownText([&] { Selection missing(Sequence("4,8,9")); }));
+  EXPECT_EQ("Tasks 9 8 not found.",
+            thrownText([&] { Selection missing(Sequence("9,4,9,8,9")); }));
+}
+
+// With every task read (a queued task stops the partial reading), too.
+TEST_F(SelectionTest, ARepeatedIdIsSelectedOnceWhenAllAreRead) {
+  Task queued = testTask(9, "queued");
+  context.tdb.add(queued);
+  Selection selection(Sequence("4,4,2"));
+  ASSERT_EQ(2u, selection.tasks.size());
+  EXPECT_EQ(2, selection.tasks[0].id);
+  EXPECT_EQ(4, selection.tasks[1].id);
+  EXPECT_EQ("Task 7 not found.", thrownText([&] { Selection missing(Sequence("7,4,7")); }));
 }
 
 // The named tasks are parsed alone; a look at any other reads them all.
 TEST_F(SelectionTest, OnlyTheNamedTasksAreReadUntilAnotherIsLookedAt) {
   Selection selection(Sequence("4,4"));
-  ASSERT_EQ(2u, selection.tasks.size());
-  EXPECT_EQ(4, selection.tasks[1].id);
-  EXPECT_EQ("other", selection.tasks[1].get("description"));
+  ASSERT_EQ(1u, selection.tasks.size());
+  EXPECT_EQ(4, selection.tasks[0].id);
+  EXPECT_EQ("other", selection.tasks[0].get("description"));
   EXPECT_TRUE(context.tdb.getAllPending().empty());
   EXPECT_EQ(4u, selection.size());
   EXPECT_EQ((std::vector<std::size_t>{3}), selection.family(selection.tasks[0]));

@@ -100,6 +100,7 @@ int handleAdd(std::string& outs) {
     throw std::string("You cannot specify a recurring task without a due date.");
   if (present(task, "until") && !present(task, "recur"))
     throw std::string("You cannot specify an until date for a non-recurring task.");
+  checkRecurrencePeriod(task.get("recur"));
 
   DatabaseLock lock;
   // The dependencies refer to the pending tasks; the new ID and the uuid
@@ -366,10 +367,31 @@ void warnModifiedWait(const Task& stored, const Task& changes) {
     context.footnote("Warning: the wait date falls after the due date.");
 }
 
+// Before the lock: a modification may set the dates that the write
+// commands refuse, and reads them as it reads due; it never changes the
+// identifier that ties a task to its undo history, its children and the
+// tasks that depend on it; a period that would not recur is refused before
+// any notice is written.
+void readModification(Task& changes) {
+  for (auto& entry : changes) {
+    Att& change = entry.second;
+    const std::string& name = change.name();
+    if (name == "uuid")
+      throw "\"" + name + "\" is not an attribute you may modify directly.";
+    if (name == "recur") checkRecurrencePeriod(change.value());
+    if ((name == "start" || name == "entry" || name == "end") && !change.value().empty()) {
+      std::string value = change.value();
+      Att::normaliseDate(value);
+      change.value(value);
+    }
+  }
+}
+
 }  // namespace
 
 int handleModify(std::string& outs) {
   if (!context.hooks.trigger("pre-modify-command")) return 0;
+  readModification(context.task);
 
   DatabaseLock lock;
   Selection selection(context.sequence);

@@ -417,13 +417,14 @@ TEST_F(CommandsTest, ModifyChangesTheNamedTasks) {
   context.subst.parse("/e/E/");
   EXPECT_EQ(0, run(handleModify));
   EXPECT_EQ("", screen);
+  // The second message counts task 1 once, in project b where it now is.
   EXPECT_EQ(
       "The scope of project 'a' has changed.  "
       "Project 'a' is 0% complete (2 of 2 tasks remaining).\n"
       "The scope of project 'b' has changed.  "
       "Project 'b' is 0% complete (1 of 1 tasks remaining).\n"
       "The scope of project 'a' has changed.  "
-      "Project 'a' is 0% complete (2 of 2 tasks remaining).\n"
+      "Project 'a' is 0% complete (1 of 1 tasks remaining).\n"
       "The scope of project 'b' has changed.  "
       "Project 'b' is 0% complete (2 of 2 tasks remaining).\n"
       "Modified 2 tasks.\n",
@@ -464,6 +465,47 @@ TEST_F(CommandsTest, ModifyConsistencyChecks) {
   attribute("due", "");
   run(handleModify);
   EXPECT_FALSE(storedTask(1).has("due"));
+}
+
+// start, entry and end are read as due is; an unreadable one, or a
+// uuid, is refused with nothing stored.
+TEST_F(CommandsTest, ModifyReadsDatesAndNeverTheIdentifier) {
+  ScopedTZ zone("UTC");
+  ScopedNow now(1800000000);  // 1/15/2027 08:00 UTC
+  storePending(taskLine(1, "one") + taskLine(2, "two"));
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* stored;
+  } cases[] = {
+      {"start", "yesterday", "1799884800"},
+      {"entry", "1/2/2027", "1798848000"},
+      {"end", "2h", "1800007200"},
+  };
+  for (const auto& c : cases) {
+    line("");
+    ids("2");
+    attribute(c.name, c.value);
+    EXPECT_EQ(0, run(handleModify)) << c.name;
+    EXPECT_EQ(c.stored, storedTask(2).get(c.name)) << c.name;
+  }
+
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } refusals[] = {
+      {"start", "foo", "\"foo\" is not a valid date (m)."},
+      {"end", "someday", "\"someday\" is not a valid date (m)."},
+      {"uuid", "x", "\"uuid\" is not an attribute you may modify directly."},
+      {"uuid", "", "\"uuid\" is not an attribute you may modify directly."},
+  };
+  for (const auto& c : refusals) {
+    line("");
+    ids("1,2");
+    attribute(c.name, c.value);
+    expectRefusal(handleModify, c.message);
+  }
 }
 
 TEST_F(CommandsTest, ModifyAddingARecurrenceMakesATemplate) {

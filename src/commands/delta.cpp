@@ -1,5 +1,7 @@
 #include "delta.h"
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -8,6 +10,7 @@
 #include "Att.h"
 #include "Context.h"
 #include "Task.h"
+#include "recur.h"
 #include "text.h"
 
 extern Context context;
@@ -15,11 +18,20 @@ extern Context context;
 namespace {
 
 // The leading decimal integer of a piece of a "depends" list, 0 without one.
+// A number beyond any task's ID names no task: it is refused as typed,
+// never read as another ID.
 int leadingInteger(const std::string& piece) {
-  long n = std::strtol(piece.c_str(), nullptr, 10);
-  if (n > INT_MAX) return INT_MAX;
-  if (n < -INT_MAX) return -INT_MAX;
-  return static_cast<int>(n);
+  const char* text = piece.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text, &end, 10);
+  if (errno != ERANGE && n <= INT_MAX && n >= -INT_MAX) return static_cast<int>(n);
+
+  const char* digits = text;
+  while (!isdigit(static_cast<unsigned char>(*digits))) ++digits;
+  const std::string typed(digits, static_cast<const char*>(end));
+  if (n < 0) throw "Could not find a UUID for id " + typed + ".";
+  throw "Could not create a dependency on task " + typed + " - not found.";
 }
 
 // Joins the description words to the task's description, on either side.
@@ -96,6 +108,9 @@ int deltaAttributes(Task& task) {
       }
     } else if (key == "depends") {
       applyDependencies(task, value);
+    } else if (key == "recur" && !value.empty()) {
+      checkRecurrencePeriod(value);
+      task.set(key, value);
     } else if (value.empty()) {
       task.remove(key);
     } else {

@@ -107,6 +107,29 @@ TEST_F(DeltaTest, DependsAddsAndRemovesByIdInOrder) {
   EXPECT_THROW(deltaAttributes(task), std::string);
 }
 
+// An ID too large for a task number is named as typed, not read as the
+// largest one (or wrapped into a small one that may exist).
+TEST_F(DeltaTest, DependsOnANumberTooLargeNamesItAsTyped) {
+  storePending(taskLine(1, "a") + taskLine(2, "b"));
+  std::vector<Task> tasks = lockAndLoadPending(context.tdb, false);
+  const struct {
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"99999999999", "Could not create a dependency on task 99999999999 - not found."},
+      {"2147483648", "Could not create a dependency on task 2147483648 - not found."},
+      {"4294967297", "Could not create a dependency on task 4294967297 - not found."},
+      {"1,-99999999999999999999x", "Could not find a UUID for id 99999999999999999999."},
+      {"-2147483648", "Could not find a UUID for id 2147483648."},
+  };
+  for (const auto& c : cases) {
+    line("");
+    attribute("depends", c.value);
+    Task task = tasks[1];
+    EXPECT_EQ(c.message, thrownText([&] { deltaAttributes(task); })) << c.value;
+  }
+}
+
 TEST_F(DeltaTest, SubstitutionReachesDescriptionAndAnnotations) {
   Task task = described("buy milk");
   task.set("annotation_1700000000", "milk from the farm");

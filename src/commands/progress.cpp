@@ -44,11 +44,6 @@ std::string ProjectProgress::message(const Task& before, const Task& after) {
   return text + message(after, true);
 }
 
-// The counts equal those of loading every task (the stored pending tasks,
-// the queued new ones, the completed ones) and counting them with the task's
-// own uuid skipped, then counting the queued new and changed tasks again
-// without a skip.  So a queued new task counts twice in the message of
-// another task of its project, as it always has.
 std::string ProjectProgress::message(const Task& task, bool scope) {
   const std::string project = task.get("project");
   if (project.empty()) return "";
@@ -60,68 +55,93 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 
   int left = 0;
   int done = 0;
-  auto add = [&](const std::map<std::string, Counts, std::less<>>& counts, int times) {
-    auto found = counts.find(project);
-    if (found == counts.end()) return;
-    left += times * found->second.left;
-    done += times * found->second.done;
-  };
-  auto skip = [&](const std::unordered_multimap<std::string_view, Entry>& byUuid) {
-    auto range = byUuid.equal_range(task.value("uuid"));
-    for (auto i = range.first; i != range.second; ++i)
-      if (i->second.project == project) {
-        left -= i->second.counts.left;
-        done -= i->second.counts.done;
-      }
-  };
-
-  add(mStored, 1);
-  skipStored(task.value("uuid"), project, left, done);
-  // Once among the loaded tasks (less the task itself), once as queued.
-  add(mNew, 2);
-  skip(mNewByUuid);
-  add(mModified, 1);
+  auto total = mTotals.find(project);
+  if (total != mTotals.end()) {
+    left = total->second.left;
+    done = total->second.done;
+  }
+  // A task that was not queued is left out of its own message, as its
+  // queued version would have stood in for the stored one.
+  if (mQueued.find(task.get("uuid")) == mQueued.end())
+    forStored(task.value("uuid"), [&](std::string_view stored, const Counts& counts) {
+      if (stored != project) return;
+      left -= counts.left;
+      done -= counts.done;
+    });
 
   out << "Project '" << project << "' ";
-  const int total = done + left;
-  if (total > 0)
-    out << "is " << static_cast<long long>(done) * 100 / total << "% complete (" << left << " of " << total
-        << " tasks remaining).";
+  const int all = done + left;
+  if (all > 0)
+    out << "is " << static_cast<long long>(done) * 100 / all << "% complete (" << left << " of "
+        << all << " tasks remaining).";
   else
     out << "has no remaining or completed tasks.";
   out << "\n";
   return out.str();
 }
 
-void ProjectProgress::skipStored(std::string_view uuid, const std::string& project, int& left,
-                                 int& done) {
+template <class F>
+void ProjectProgress::forStored(std::string_view uuid, F f) {
   if (!mStoredFacts) return;
+  auto visit = [&](const TDB::StoredFacts& facts) {
+    Counts counts;
+    countTask(facts.status, counts.left, counts.done);
+    f(facts.project, counts);
+  };
   if (mStoredLookups++ == 0) {
-    // One message (that of add) is cheaper as a pass than as an index.
+    // One lookup (that of done or a modification of one task) is cheaper
+    // as a pass than as an index.
     for (const auto& facts : *mStoredFacts)
-      if (facts.uuid == uuid && facts.project == project) {
-        Counts counts;
-        countTask(facts.status, counts.left, counts.done);
-        left -= counts.left;
-        done -= counts.done;
-      }
+      if (facts.uuid == uuid) visit(facts);
     return;
   }
-  if (mStoredLookups == 2) {
+  if (mStoredByUuid.empty()) {
     mStoredByUuid.reserve(mStoredFacts->size());
-    for (const auto& facts : *mStoredFacts) {
-      if (facts.project.empty()) continue;
-      Entry entry{facts.project, Counts()};
-      countTask(facts.status, entry.counts.left, entry.counts.done);
-      mStoredByUuid.emplace(facts.uuid, entry);
-    }
+    for (const auto& facts : *mStoredFacts) mStoredByUuid.emplace(facts.uuid, &facts);
   }
   auto range = mStoredByUuid.equal_range(uuid);
-  for (auto i = range.first; i != range.second; ++i)
-    if (i->second.project == project) {
-      left -= i->second.counts.left;
-      done -= i->second.counts.done;
-    }
+  for (auto i = range.first; i != range.second; ++i) visit(*i->second);
+}
+
+void ProjectProgress::reset() {
+  mNewSeen = 0;
+  mModifiedSeen = 0;
+  mTotals.clear();
+  mQueued.clear();
+  mStoredFacts = nullptr;
+  mStoredLookups = 0;
+  mStoredByUuid.clear();
+  mStoredCounted = false;
+}
+
+void ProjectProgress::takeQueued(const Task& task, bool isNew) {
+  auto take = [this](std::string_view project, const Counts& counts, int sign) {
+    if (project.empty()) return;
+    auto total = mTotals.find(project);
+    if (total == mTotals.end()) total = mTotals.emplace(std::string(project), Counts()).first;
+    total->second.left += sign * counts.left;
+    total->second.done += sign * counts.done;
+  };
+
+  const std::string& uuid = task.value("uuid");
+  auto queued = mQueued.find(uuid);
+  if (queued != mQueued.end()) {
+    take(queued->second.project, queued->second.counts, -1);
+  } else {
+    // The database refuses a new task whose uuid is in use, so only a
+    // change can stand in for a stored task.
+    if (!isNew)
+      forStored(uuid, [&](std::string_view project, const Counts& counts) {
+        take(project, counts, -1);
+      });
+    queued = mQueued.emplace(uuid, Entry()).first;
+  }
+
+  Entry& entry = queued->second;
+  entry.project = task.get("project");
+  entry.counts = Counts();
+  countTask(task.value("status"), entry.counts.left, entry.counts.done);
+  take(entry.project, entry.counts, 1);
 }
 
 void ProjectProgress::catchUp() {
@@ -129,50 +149,27 @@ void ProjectProgress::catchUp() {
 
   // A commit empties the queues and changes the stored lists: count
   // everything afresh after one.
-  if (tdb.getAllNew().size() < mNewSeen || tdb.getAllModified().size() < mModifiedSeen) {
-    mNewSeen = 0;
-    mModifiedSeen = 0;
-    mNew.clear();
-    mModified.clear();
-    mNewByUuid.clear();
-    mStored.clear();
-    mStoredFacts = nullptr;
-    mStoredLookups = 0;
-    mStoredByUuid.clear();
-    mStoredCounted = false;
-  }
-
-  auto record = [](std::string_view uuid, std::string_view status, std::string_view project,
-                   std::map<std::string, Counts, std::less<>>& counts,
-                   std::unordered_multimap<std::string_view, Entry>* byUuid) {
-    if (project.empty()) return;
-    Entry entry{project, Counts()};
-    countTask(status, entry.counts.left, entry.counts.done);
-    auto total = counts.find(project);
-    if (total == counts.end()) total = counts.emplace(std::string(project), Counts()).first;
-    total->second.left += entry.counts.left;
-    total->second.done += entry.counts.done;
-    if (byUuid) byUuid->emplace(uuid, entry);
-  };
-  auto recordTask = [&](const Task& task, std::map<std::string, Counts, std::less<>>& counts,
-                        std::unordered_multimap<std::string_view, Entry>* byUuid) {
-    record(task.value("uuid"), task.value("status"), task.value("project"), counts,
-           byUuid);
-  };
+  if (tdb.getAllNew().size() < mNewSeen || tdb.getAllModified().size() < mModifiedSeen) reset();
 
   if (!mStoredCounted) {
     // Reads the pending and completed files where this run has not yet;
     // a line that cannot be read throws here.
     const auto& stored = tdb.storedFacts();
-    for (const auto& facts : stored) record(facts.uuid, facts.status, facts.project, mStored, nullptr);
+    for (const auto& facts : stored) {
+      if (facts.project.empty()) continue;
+      auto total = mTotals.find(facts.project);
+      if (total == mTotals.end()) total = mTotals.emplace(std::string(facts.project), Counts()).first;
+      countTask(facts.status, total->second.left, total->second.done);
+    }
     mStoredFacts = &stored;
     mStoredCounted = true;
   }
 
+  // New tasks before changes: a task queued new and then changed counts by
+  // its change.
   const auto& added = tdb.getAllNew();
-  for (; mNewSeen < added.size(); ++mNewSeen) recordTask(added[mNewSeen], mNew, &mNewByUuid);
+  for (; mNewSeen < added.size(); ++mNewSeen) takeQueued(added[mNewSeen], true);
 
   const auto& modified = tdb.getAllModified();
-  for (; mModifiedSeen < modified.size(); ++mModifiedSeen)
-    recordTask(modified[mModifiedSeen], mModified, nullptr);
+  for (; mModifiedSeen < modified.size(); ++mModifiedSeen) takeQueued(modified[mModifiedSeen], false);
 }

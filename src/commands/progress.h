@@ -28,8 +28,11 @@ std::string onProjectChange(const Task& task, bool scope = true);
 std::string onProjectChange(const Task& before, const Task& after);
 
 // The counts behind the message for one command run, between its lock and
-// its commit.  The stored tasks are read and counted once; each later
-// message counts only what was queued since the one before.
+// its commit.  Every task counts once, in its latest state: a queued change
+// or new task stands in for the stored version of the same uuid, and a task
+// queued twice counts by its last version.  The stored tasks are read and
+// counted once; each later message takes in only what was queued since the
+// one before.
 class ProjectProgress {
  public:
   ProjectProgress() = default;
@@ -45,30 +48,32 @@ class ProjectProgress {
     int done = 0;
   };
   struct Entry {
-    std::string_view project;
+    std::string project;
     Counts counts;
   };
+  using Totals = std::map<std::string, Counts, std::less<>>;
 
+  void reset();
   void catchUp();
-  // Takes the stored tasks with this uuid and project out of the counts.
-  void skipStored(std::string_view uuid, const std::string& project, int& left, int& done);
+  // Counts one queued version of a task in place of what its uuid counted
+  // so far.
+  void takeQueued(const Task& task, bool isNew);
+  // Calls `f` with the project and counts of every stored task with this uuid.
+  template <class F>
+  void forStored(std::string_view uuid, F f);
 
   bool mStoredCounted = false;
   std::size_t mNewSeen = 0;
   std::size_t mModifiedSeen = 0;
-  // Per project: the stored tasks, the queued new ones, the queued changes.
-  std::map<std::string, Counts, std::less<>> mStored;
-  std::map<std::string, Counts, std::less<>> mNew;
-  std::map<std::string, Counts, std::less<>> mModified;
-  // What each stored or queued new task adds, by uuid, so that the task a
-  // message is about can be left out of the loaded tasks.  The texts are
-  // those of the database's stored facts and queued tasks, which hold them
-  // in place from the lock to the commit.  The stored tasks are indexed at
-  // the second message; the first looks through their facts.
+  // Per project, every task once.
+  Totals mTotals;
+  // What the latest queued version of each queued uuid counts.
+  std::unordered_map<std::string, Entry> mQueued;
+  // The stored facts stay in place from the lock to the commit.  They are
+  // indexed by uuid at the second lookup; the first looks through them.
   const std::vector<TDB::StoredFacts>* mStoredFacts = nullptr;
   int mStoredLookups = 0;
-  std::unordered_multimap<std::string_view, Entry> mStoredByUuid;
-  std::unordered_multimap<std::string_view, Entry> mNewByUuid;
+  std::unordered_multimap<std::string_view, const TDB::StoredFacts*> mStoredByUuid;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "Filter.h"
@@ -22,25 +24,33 @@ class ProgressTest : public CommandTest {
     return task;
   }
 
-  // The counting as stated: load every task, count it with the task's own
-  // uuid skipped, then count the queued new and changed tasks again.
+  // The counting from scratch: every task once, in its latest state (the
+  // last queued version of its uuid, else the stored one); the task itself
+  // counts only by a queued version.
   static std::string reference(const Task& task, bool scope) {
     const std::string project = task.get("project");
     if (project.empty()) return "";
     std::vector<Task> all;
     Filter none;
     context.tdb.load(all, none);
-    int left = 0, done = 0;
-    auto count = [&](const std::vector<Task>& list, const std::string& skip) {
-      for (const auto& t : list) {
-        if (t.get("project") != project || t.get("uuid") == skip) continue;
-        if (t.getStatus() == Task::pending || t.getStatus() == Task::waiting) ++left;
-        if (t.getStatus() == Task::completed) ++done;
+    std::map<std::string, Task> latest;
+    std::vector<Task> stored;
+    std::set<std::string> queued;
+    for (const auto* list : {&context.tdb.getAllNew(), &context.tdb.getAllModified()})
+      for (const auto& t : *list) {
+        latest[t.get("uuid")] = t;
+        queued.insert(t.get("uuid"));
       }
+    for (const auto& t : all)
+      if (!queued.count(t.get("uuid")) && t.get("uuid") != task.get("uuid")) stored.push_back(t);
+    int left = 0, done = 0;
+    auto count = [&](const Task& t) {
+      if (t.get("project") != project) return;
+      if (t.getStatus() == Task::pending || t.getStatus() == Task::waiting) ++left;
+      if (t.getStatus() == Task::completed) ++done;
     };
-    count(all, task.get("uuid"));
-    count(context.tdb.getAllNew(), "nope");
-    count(context.tdb.getAllModified(), "nope");
+    for (const auto& t : stored) count(t);
+    for (const auto& entry : latest) count(entry.second);
     std::ostringstream out;
     if (scope) out << "The scope of project '" << project << "' has changed.  ";
     out << "Project '" << project << "' ";
@@ -115,18 +125,38 @@ TEST_F(ProgressTest, BeforeAndAfterGiveBothProjects) {
       onProjectChange(before, after));
 }
 
-// The second new task of a project counts the first one twice: once among
-// the loaded tasks and once among the queued ones.
-TEST_F(ProgressTest, ASecondQueuedTaskCountsTheFirstTwice) {
+// Each task counts once: a queued new task is not counted again among the
+// loaded ones, a queued change stands in for the stored version, and a task
+// queued twice counts by its last version.
+TEST_F(ProgressTest, EveryTaskCountsOnceWhateverWasQueuedBefore) {
+  storePending(taskLine(1, "a", "project:\"p\"") + taskLine(2, "b", "project:\"p\"") +
+               taskLine(3, "c", "project:\"p\""));
   context.tdb.lock(false);
-  Task first = withProject(1, "p", Task::pending);
-  Task second = withProject(2, "p", Task::pending);
-  context.tdb.add(first);
-  EXPECT_EQ("Project 'p' is 0% complete (1 of 1 tasks remaining).\n",
-            onProjectChange(first, false));
-  context.tdb.add(second);
-  EXPECT_EQ("Project 'p' is 0% complete (3 of 3 tasks remaining).\n",
-            onProjectChange(second, false));
+  ProjectProgress progress;
+
+  Task first = withProject(1, "p", Task::completed);
+  context.tdb.update(first);
+  EXPECT_EQ("Project 'p' is 33% complete (2 of 3 tasks remaining).\n",
+            progress.message(first, false));
+  Task second = withProject(2, "p", Task::completed);
+  context.tdb.update(second);
+  EXPECT_EQ("Project 'p' is 66% complete (1 of 3 tasks remaining).\n",
+            progress.message(second, false));
+  // The same task changed again (it is in two selected tasks' families).
+  Task again = withProject(2, "p", Task::pending);
+  context.tdb.update(again);
+  EXPECT_EQ("Project 'p' is 33% complete (2 of 3 tasks remaining).\n",
+            progress.message(again, false));
+  EXPECT_EQ(progress.message(again, false), onProjectChange(again, false));
+
+  Task added = withProject(4, "p", Task::pending);
+  context.tdb.add(added);
+  Task added2 = withProject(5, "p", Task::pending);
+  context.tdb.add(added2);
+  EXPECT_EQ("Project 'p' is 20% complete (4 of 5 tasks remaining).\n",
+            progress.message(added2, false));
+  EXPECT_EQ("Project 'p' is 20% complete (4 of 5 tasks remaining).\n",
+            onProjectChange(added2, false));
 }
 
 // One run's counter, fed as a command feeds it, gives the texts of the

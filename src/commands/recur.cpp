@@ -34,8 +34,10 @@ time_t epochOf(const std::string& text) {
 }
 
 // One step of a recurrence.  A month count larger than this is refused (it
-// would be thousands of years and overflows the month arithmetic).
+// would be thousands of years and overflows the month arithmetic), and so
+// is a count of days beyond the same span.
 const long kMaxMonths = 12L * 10000;
+const long kMaxDays = 366L * 10000;
 
 struct Step {
   enum Kind { none, months, weekdays, biannual, annual, days, seconds };
@@ -98,6 +100,27 @@ Step parseStep(const std::string& period) {
   return step;
 }
 
+}  // namespace
+
+void checkRecurrencePeriod(const std::string& period) {
+  if (period.empty()) return;
+  const Step step = parseStep(period);
+  const bool monthForm = std::isdigit(static_cast<unsigned char>(period[0])) &&
+                         (period.back() == 'm' || period.back() == 'q');
+  const bool span = step.kind == Step::days || step.kind == Step::seconds;
+  // A text that is no duration at all gets the parser's message.
+  if (step.kind == Step::none && !monthForm) Duration check(period);
+
+  if ((step.kind == Step::days && step.count > kMaxDays) ||
+      (step.kind == Step::none && monthForm && std::strtol(period.c_str(), nullptr, 10) > 0))
+    throw "The recurrence period '" + period + "' is too long.";
+  // A span's sign would be ignored: "-5days" would recur every five days.
+  if (step.kind == Step::none || (span && Duration(period).negative()))
+    throw "The recurrence period '" + period + "' must be longer than zero.";
+}
+
+namespace {
+
 // `count` calendar days after `from`, at the same local time of day.
 Date addDays(const Date& from, long count) {
   return Date(from.month(), from.day() + static_cast<int>(count), from.year(), from.hour(),
@@ -126,7 +149,7 @@ Date nextDate(const Date& current, const Step& step) {
       if (m == 2 && d == 29) d = 28;
       return Date(m, d, y + 1);
     case Step::days:
-      return step.count > 366L * 10000 ? current : addDays(current, step.count);
+      return step.count > kMaxDays ? current : addDays(current, step.count);
     case Step::seconds:
       return current + static_cast<time_t>(step.count);
     case Step::none:

@@ -33,6 +33,11 @@ void handleRecurrence();
 // listed date has a finished instance.
 bool generateDueDates(Task& parent, std::vector<Date>& allDue);
 
+// Throws a message naming the period when it would not move a due date
+// later: a count or span of zero, a negative span, or a step beyond the
+// calendar.  A text that is no period throws the duration parser's message.
+void checkRecurrencePeriod(const std::string& period);
+
 // The due date that follows `current` for the period text: "monthly",
 // "weekdays", "<n>m", "quarterly", "<n>q", "semiannual", "bimonthly",
 // "biannual"/"biyearly" (two years), "annual"/"yearly", else any duration.

@@ -137,6 +137,33 @@ TEST_F(Recurrence, PeriodsThatDoNotAdvanceReturnTheSameDay) {
   }
 }
 
+// Every period that moves a date later is accepted; one that would not, or
+// that would move it by something else than it says, is refused by name.
+TEST_F(Recurrence, PeriodCheckRefusesWhatWouldNotRecur) {
+  for (const char* text : {"", "weekly", "monthly", "weekdays", "3m", "2q", "annual", "biyearly",
+                           "1d", "90s", "2mo", "120000m"}) {
+    EXPECT_EQ("", thrownText([&] { checkRecurrencePeriod(text); }, "")) << text;
+  }
+  const struct {
+    const char* period;
+    const char* message;
+  } refused[] = {
+      {"0d", "The duration '0d' was not recognized."},
+      {"0m", "The recurrence period '0m' must be longer than zero."},
+      {"00q", "The recurrence period '00q' must be longer than zero."},
+      {"0s", "The duration '0s' was not recognized."},
+      {"-5days", "The recurrence period '-5days' must be longer than zero."},
+      {"-3m", "The recurrence period '-3m' must be longer than zero."},
+      {"-1w", "The recurrence period '-1w' must be longer than zero."},
+      {"120001m", "The recurrence period '120001m' is too long."},
+      {"99999999999999m", "The recurrence period '99999999999999m' is too long."},
+      {"4000000d", "The recurrence period '4000000d' is too long."},
+      {"fortnightish", "The duration 'fortnightish' was not recognized."},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(c.message, thrownText([&] { checkRecurrencePeriod(c.period); })) << c.period;
+}
+
 TEST_F(Recurrence, CalendarStepsKeepLocalMidnightAcrossDaylightSaving) {
   // New York leaves daylight-saving time on 7 November 2010: that day has
   // 25 hours, so adding 86,400 seconds would land on 23:00 of the same day.

@@ -1,6 +1,11 @@
 #include "Config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +23,32 @@ const char* const kThemes[] = {
     "light-16.theme",     "light-256.theme",      "dark-16.theme",       "dark-256.theme",
     "dark-red-256.theme", "dark-green-256.theme", "dark-blue-256.theme",
 };
+
+// Reads a whole included file.  Only a regular file will do: a directory
+// reads as nothing, and a device or a pipe may never end (/dev/zero) or
+// never answer.  The test is made on the opened file, so that what is read
+// is what was tested.
+bool readRegularFile(const std::string& name, std::string& contents) {
+  contents.clear();
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char buffer[65536];
+  while (ok) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      contents.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ok = false;
+    }
+  }
+  close(fd);
+  if (!ok) contents.clear();
+  return ok;
+}
 
 }  // namespace
 
@@ -45,7 +76,13 @@ void Config::load(const std::string& file, int nest) {
   }
 
   std::string contents;
-  if (!File::read(name, contents) || contents.empty()) return;
+  if (nest == 1) {
+    // A missing or unreadable rc file is no error.
+    if (!File::read(name, contents)) return;
+  } else if (!readRegularFile(name, contents)) {
+    throw std::string("Could not read include file '" + name + "'.");
+  }
+  if (contents.empty()) return;
   parse(contents, nest);
 }
 

@@ -342,6 +342,30 @@ TEST(ConfigInclude, TenLevelsAtMost) {
   EXPECT_EQ(nested, failure([&] { config.load(dir.file("self")); }));
 }
 
+// Only a regular file is read (through a link too): a directory, a device
+// that never ends and a pipe that never answers are refused, nothing read.
+TEST(ConfigInclude, OnlyRegularFilesAreRead) {
+  ScopedTempDir dir;
+  writeTextFile(dir.file("inc"), "linked=yes\n");
+  ASSERT_EQ(0, symlink(dir.file("inc").c_str(), dir.file("link").c_str()));
+  ASSERT_EQ(0, symlink(dir.path().c_str(), dir.file("dirlink").c_str()));
+  ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));
+  for (const std::string& path :
+       {dir.path(), dir.file("dirlink"), std::string("/dev/zero"), dir.file("fifo")}) {
+    writeTextFile(dir.file("rc"), "before=1\ninclude " + path + "\nafter=1\n");
+    Config config;
+    EXPECT_EQ("Could not read include file '" + path + "'.",
+              failure([&] { config.load(dir.file("rc")); }));
+    EXPECT_EQ(1u, config.count("before")) << path;
+    EXPECT_EQ(0u, config.count("after")) << path;
+  }
+
+  writeTextFile(dir.file("rc"), "include " + dir.file("link") + "\n");
+  Config config;
+  EXPECT_EQ("", failure([&] { config.load(dir.file("rc")); }));
+  EXPECT_EQ("yes", config.get("linked"));
+}
+
 TEST(ConfigGetters, ReadValuesWhenAsked) {
   Config config;
   config.parse("yes1=Yes\nyes2=ON\nyes3=Enabled\nyes4=+\nyes5=t\nyes6=1\nyes7=y\n"

@@ -85,6 +85,10 @@ class Att {
   static bool validNameValue(std::string& name, std::string& mod, std::string& value);
   static bool validNameValue(const std::string& name, const std::string& mod,
                              const std::string& value);
+  // A date typed on the command line, read as due, until and wait are: a
+  // duration counts from now, anything else is a date in `dateformat`; the
+  // value becomes its epoch seconds.  Throws the date parser's message.
+  static void normaliseDate(std::string& value);
 
  private:
   friend class Record;

@@ -422,9 +422,21 @@ std::string candidates(std::vector<std::string> matches) {
   return joined;
 }
 
+// True for decimal digits whose value an int holds.
+bool fitsInt(const std::string& digits) {
+  long long value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // due, until, wait: a duration counts from now ("due:3d", "wait:-1w"); any
 // other value is a date in `dateformat`, stored as its epoch seconds.
-void normaliseDate(std::string& value) {
+void Att::normaliseDate(std::string& value) {
   try {
     const Duration d(value);
     const time_t span = static_cast<time_t>(d);
@@ -436,8 +448,6 @@ void normaliseDate(std::string& value) {
   }
   value = Date(value, dateFormat()).toEpochString();
 }
-
-}  // namespace
 
 bool Att::validNameValue(std::string& name, std::string& mod, std::string& value) {
   std::vector<std::string> names;
@@ -475,7 +485,8 @@ bool Att::validNameValue(std::string& name, std::string& mod, std::string& value
   } else if (name == "recur") {
     if (!value.empty()) Duration check(value);
   } else if (name == "limit") {
-    if (value.empty() || (value != "page" && !digitsOnly(value)))
+    // A count of rows is an int: a larger one would wrap into another count.
+    if (value.empty() || (value != "page" && (!digitsOnly(value) || !fitsInt(value))))
       throw "The '" + name + "' attribute must be an integer, or the value 'page'.";
   } else if (name == "status") {
     value = lowerCase(value);

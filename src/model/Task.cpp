@@ -123,8 +123,13 @@ void Task::setAnnotations(const std::vector<Att>& annotations) {
   for (const auto& annotation : annotations) (*this)[annotation.name()] = annotation;
 }
 
+// Annotations are keyed by their second; a second one within the same
+// second would replace the first, so it takes the next free second instead.
 void Task::addAnnotation(const std::string& description) {
-  set(kAnnotationPrefix + Date().toEpochString(), description);
+  time_t when = Date().toEpoch();
+  std::string name = kAnnotationPrefix + std::to_string(when);
+  while (has(name)) name = kAnnotationPrefix + std::to_string(++when);
+  set(name, description);
 }
 
 void Task::removeAnnotations() {

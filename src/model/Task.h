@@ -55,7 +55,8 @@ class Task : public Record {
   void removeTag(const std::string& tag);
 
   // Annotations, in name order.  addAnnotation names the annotation by the
-  // current second, so a second one in the same second replaces the first.
+  // current second, or by the next second that no annotation of the task
+  // holds yet, so two added within one second are both kept.
   void getAnnotations(std::vector<Att>& annotations) const;
   void setAnnotations(const std::vector<Att>& annotations);
   void addAnnotation(const std::string& description);

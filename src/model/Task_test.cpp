@@ -77,7 +77,7 @@ TEST(TaskTags, ListConventions) {
   EXPECT_EQ("b,a", task.get("tags"));
 }
 
-TEST(TaskAnnotations, NamedByTheirSecond) {
+TEST(TaskAnnotations, NamedByTheirSecondOrTheNextFreeOne) {
   ScopedNow now(1300000000);
   Task task;
   task.addAnnotation("first");
@@ -87,9 +87,11 @@ TEST(TaskAnnotations, NamedByTheirSecond) {
 
   std::vector<Att> annotations;
   task.getAnnotations(annotations);
-  ASSERT_EQ(1u, annotations.size());
+  ASSERT_EQ(2u, annotations.size());
   EXPECT_EQ("annotation_1300000000", annotations[0].name());
-  EXPECT_EQ("second", annotations[0].value());
+  EXPECT_EQ("first", annotations[0].value());
+  EXPECT_EQ("annotation_1300000001", annotations[1].name());
+  EXPECT_EQ("second", annotations[1].value());
 
   task.setAnnotations({Att("annotation_2", "b"), Att("annotation_1", "a"), Att("plain", "p")});
   task.getAnnotations(annotations);
@@ -106,6 +108,21 @@ TEST(TaskAnnotations, NamedByTheirSecond) {
 
   task.setEntry();
   EXPECT_EQ("1300000000", task.get("entry"));
+}
+
+// A colliding key moves past every taken second, and only as far as the
+// first free one; annotations of other seconds are left alone.
+TEST(TaskAnnotations, CollisionTakesTheFirstFreeSecond) {
+  ScopedNow now(1300000000);
+  Task task;
+  task.setAnnotations({Att("annotation_1300000000", "a"), Att("annotation_1300000001", "b"),
+                       Att("annotation_1300000003", "d"), Att("annotation_1299999999", "z")});
+  task.addAnnotation("c");
+  EXPECT_EQ("c", task.get("annotation_1300000002"));
+  EXPECT_EQ("a", task.get("annotation_1300000000"));
+  EXPECT_EQ("b", task.get("annotation_1300000001"));
+  EXPECT_EQ("d", task.get("annotation_1300000003"));
+  EXPECT_EQ("z", task.get("annotation_1299999999"));
 }
 
 TEST(TaskEquality, UuidAndIdAreIgnored) {

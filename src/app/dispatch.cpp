@@ -7,6 +7,7 @@
 // falls through to the custom reports and then to the short usage.
 #include "Context.h"
 #include "Timer.h"
+#include "calendar.h"
 #include "command.h"
 #include "completion.h"
 #include "custom.h"
@@ -41,7 +42,7 @@ const Command kCommands[] = {
     // {"ghistory.monthly", handleReportGHistoryMonthly},
     // {"ghistory.annual", handleReportGHistoryAnnual},
     // {"summary", handleReportSummary},
-    // {"calendar", handleReportCalendar},
+    {"calendar", handleReportCalendar},
     // {"timesheet", handleReportTimesheet},
     {"add", handleAdd},
     {"log", handleLog},

@@ -424,4 +424,111 @@ TEST_F(CalendarTest, LegendOnlyWithColour) {
 }
 
 
+// calendar.details full runs the details report over the months counted,
+// from the day before the first to the day after the last, whatever blanks
+// `dateformat` writes: each range word stays one word.
+TEST_F(CalendarTest, DetailsListTheTasksDueInTheMonthsShown) {
+  const time_t feb1 = 1706745600;   // 1 February 2024
+  const time_t may1 = 1714521600;   // 1 May 2024
+  storePending(taskLine(1, "on the last day before", "due:\"" + at(feb1 - kDay) + "\"") +
+               taskLine(2, "first day", "due:\"" + at(feb1) + "\"") +
+               taskLine(3, "last day", "due:\"" + at(may1 - kDay) + "\"") +
+               taskLine(4, "after", "due:\"" + at(may1) + "\"") +
+               taskLine(5, "no due date"));
+  context.config.set("calendar.details", "full");
+
+  for (const char* format : {"m/d/Y", "d M Y", "a d b Y"}) {
+    context.config.set("dateformat", format);
+    context.config.set("report.list.filter", "status:pending");
+    context.config.set("due", "7");
+    context.filter.push_back(Att("project", "elsewhere"));
+    EXPECT_EQ(0, run({"calendar"}));
+    EXPECT_EQ(std::string::npos, output.find("last day before")) << format;
+    EXPECT_NE(std::string::npos, output.find("first day")) << format;
+    EXPECT_NE(std::string::npos, output.find("last day\n")) << format;
+    EXPECT_EQ(std::string::npos, output.find("after")) << format;
+    EXPECT_EQ(std::string::npos, output.find("no due date")) << format;
+    EXPECT_NE(std::string::npos, output.find("\n2 tasks\n")) << format << output;
+    EXPECT_EQ("0", context.config.get("due"));
+    EXPECT_TRUE(context.args.empty());
+  }
+  context.config.set("dateformat", "m/d/Y");
+  context.config.set("report.list.filter", "status:pending");
+  run({"calendar"});
+  EXPECT_EQ("status:pending due.after:1/31/2024 due.before:5/1/2024",
+            context.config.get("report.list.filter"));
+
+  // A report without a filter gets the range words alone.
+  context.config.set("report.list.filter", "");
+  run({"calendar", "y", "2012"});
+  EXPECT_EQ(" due.after:12/31/2011 due.before:1/1/2013", context.config.get("report.list.filter"));
+  EXPECT_NE(std::string::npos, output.find("No matches.")) << output;
+}
+
+// Only keys "holiday.<X>.name" with a non-empty X name holidays; one whose
+// date is missing or unreadable is left out with a footnote, and the rest
+// are listed by date.
+TEST_F(CalendarTest, HolidayListSortedAndOddKeysIgnored) {
+  context.config.set("calendar.holidays", "full");
+  const std::map<std::string, std::string> settings = {
+      {"holiday.a.name", "Leap day"},      {"holiday.a.date", "20240229"},
+      {"holiday.b.name", "Valentine"},     {"holiday.b.date", "20240214"},
+      {"holiday.c.name", "Too late"},      {"holiday.c.date", "20240501"},
+      {"holiday.d.name", "Too early"},     {"holiday.d.date", "20240131"},
+      {"holiday.e.name", "No date"},       {"holiday.f.name", "Bad date"},
+      {"holiday.f.date", "someday"},       {"holiday.name", "short"},
+      {"holiday..name", "empty"},          {"holiday.xname", "no dot"},
+      {"holiday.x.y.name", "Dotted"},      {"holiday.x.y.date", "20240401"},
+      {"holiday.date", "20240220"},
+  };
+  for (const auto& setting : settings) context.config.set(setting.first, setting.second);
+
+  EXPECT_EQ(0, run({"calendar"}));
+  const std::string list = output.substr(output.find("\nDate"));
+  EXPECT_EQ(
+      "\n"
+      "Date      Holiday\n"
+      "--------- ---------\n"
+      "2/14/2024 Valentine\n"
+      "2/29/2024 Leap day\n"
+      "4/1/2024  Dotted\n"
+      "\n",
+      list);
+  const std::vector<std::string> notes = {
+      "Holiday 'e' has no readable date in 'holiday.e.date' and is left out.",
+      "Holiday 'f' has no readable date in 'holiday.f.date' and is left out.",
+  };
+  EXPECT_EQ(notes, context.footnotes);
+  EXPECT_EQ(0u, context.config.count("holiday.e.date"));
+
+  // The dates are written and sorted in the report's own format.
+  context.config.set("report.list.dateformat", "d/m/Y");
+  run({"calendar"});
+  EXPECT_NE(std::string::npos, output.find("14/2/2024 Valentine\n29/2/2024 Leap day\n"
+                                           "1/4/2024  Dotted\n"))
+      << output;
+
+  // No holiday in the months shown: the header alone.
+  run({"calendar", "2030"});
+  EXPECT_NE(std::string::npos, output.find("\nDate Holiday\n---- -------\n\n")) << output;
+}
+
+// The report commits what the recurrence pass adds, and nothing else.
+TEST_F(CalendarTest, StoresOnlyTheRecurrencePass) {
+  storePending("[description:\"weekly\" due:\"" + at(kToday - 2 * kDay) +
+               "\" entry:\"1700000000\" recur:\"weekly\" status:\"recurring\" uuid:\"" +
+               testUuid(1) + "\"]\n");
+  EXPECT_EQ(0, run({"calendar"}));
+  const std::vector<Task> tasks = stored();
+  // An instance for the due date past and one for the next after now.
+  ASSERT_EQ(3u, tasks.size());
+  EXPECT_EQ(testUuid(1), tasks[1].get("parent"));
+  EXPECT_EQ(testUuid(1), tasks[2].get("parent"));
+  EXPECT_TRUE(pendingFree());
+
+  const std::string before = files();
+  EXPECT_EQ(0, run({"calendar", "y"}));
+  EXPECT_EQ(before, files());
+}
+
 }  // namespace

@@ -10,7 +10,6 @@
 #include "Color.h"
 #include "Context.h"
 #include "DatabaseLock.h"
-#include "Filter.h"
 #include "Table.h"
 #include "custom.h"
 #include "recur.h"
@@ -68,6 +67,14 @@ struct CalendarColors {
 // "nocal".
 bool shownDue(const Task& task) {
   return task.getStatus() == Task::pending && task.has("due") && !task.hasTag("nocal");
+}
+
+// The attributes of `task` that the calendar reads.
+Task dueFacts(const Task& task) {
+  Task facts;
+  for (const char* name : {"status", "due", "tags"})
+    if (task.has(name)) facts.set(name, task.value(name));
+  return facts;
 }
 
 // The <X> of a key "holiday.<X>.<suffix>", or "" for a key of any other
@@ -374,12 +381,17 @@ int handleReportCalendar(std::string& outs) {
 
   const int perLine = monthsPerLine();
 
+  // Every pending task is read, whatever the command line's filter, but
+  // only those whose due dates the calendar shows are kept, and of those
+  // only what it reads: copies of whole tasks would double the memory of a
+  // large list.
   std::vector<Task> tasks;
   {
     DatabaseLock lock;
     handleRecurrence();
-    Filter none;
-    context.tdb.loadPending(tasks, none);
+    for (const auto* list : {&context.tdb.pending(), &context.tdb.getAllNew()})
+      for (const Task& task : *list)
+        if (shownDue(task)) tasks.push_back(dueFacts(task));
     lock.commit();
   }
 

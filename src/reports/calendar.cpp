@@ -38,8 +38,8 @@ struct Month {
   int index;
 
   Month(int month, int year) : index(year * 12 + month - 1) {}
-  int month() const { return index % 12 + 1; }
-  int year() const { return index / 12; }
+  int month() const { return (index % 12 + 12) % 12 + 1; }
+  int year() const { return (index - month() + 1) / 12; }
   Month plus(int months) const {
     Month later = *this;
     later.index += months;
@@ -255,9 +255,9 @@ std::string holidayList(const std::string& report, const Date& after, const Date
   return optionalBlankLine() + table.render() + "\n";
 }
 
-// One footnote for each holiday that is left out for want of a readable
-// date: those with an unreadable `.date`, and when the list is shown, those
-// with a name and no date.
+// One footnote for each holiday that is coloured or listed and left out
+// for want of a readable date: those with an unreadable `.date`, and when
+// the list is shown, those with a name and no date.
 void noteUnreadableHolidays(bool listed) {
   std::set<std::string> skipped;
   Date date;
@@ -282,6 +282,7 @@ std::string legend(const CalendarColors& colors) {
 
 std::string renderMonths(int firstMonth, int firstYear, const Date& today,
                          std::vector<Task>& all, int monthsPerLine) {
+  monthsPerLine = std::max(monthsPerLine, 1);
   const int weekStart = Date::dayOfWeek(context.config.get("weekstart"));
   if (weekStart != 0 && weekStart != 1)
     throw std::string(
@@ -432,7 +433,8 @@ int handleReportCalendar(std::string& outs) {
 
   const std::string holidaysSetting = context.config.get("calendar.holidays");
   if (holidaysSetting == "full") out += holidayList(report, rangeStart, rangeEnd);
-  if (holidaysSetting != "none") noteUnreadableHolidays(holidaysSetting == "full");
+  if (holidaysSetting == "full" || (holidaysSetting != "none" && colorOn()))
+    noteUnreadableHolidays(holidaysSetting == "full");
 
   outs = out;
   context.hooks.trigger("post-calendar-command");

@@ -292,6 +292,10 @@ TEST_F(CalendarTest, MonthsPerLineFromTheWidth) {
         << c.width << " wide, monthsperline " << c.monthsperline;
   }
 
+  std::vector<Task> none;
+  for (int count : {0, -4})
+    EXPECT_EQ(renderMonths(2, 2024, Date(), none, 1), renderMonths(2, 2024, Date(), none, count));
+
   // Lines are always full: five to a line make three lines of a year.
   context.config.set("defaultwidth", 200);
   context.config.set("monthsperline", "5");
@@ -500,6 +504,17 @@ TEST_F(CalendarTest, HolidayListSortedAndOddKeysIgnored) {
   };
   EXPECT_EQ(notes, context.footnotes);
   EXPECT_EQ(0u, context.config.count("holiday.e.date"));
+
+  // Coloured only, a holiday is noted when its date cannot colour a day.
+  context.config.set("calendar.holidays", "sparse");
+  line("calendar");
+  run({"calendar"});
+  EXPECT_TRUE(context.footnotes.empty());
+  context.config.set("_forcecolor", "on");
+  run({"calendar"});
+  EXPECT_EQ(std::vector<std::string>{notes[1]}, context.footnotes);
+  context.config.set("_forcecolor", "off");
+  context.config.set("calendar.holidays", "full");
 
   // The dates are written and sorted in the report's own format.
   context.config.set("report.list.dateformat", "d/m/Y");

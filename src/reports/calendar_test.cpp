@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "Att.h"
 #include "Color.h"
 #include "Date.h"
+#include "text.h"
 #include "commandtest.h"
 
 namespace {
@@ -78,10 +78,14 @@ class CalendarTest : public CommandTest {
 
   // The month labels of the output, as "February 2024", in order.
   std::vector<std::string> labels() const {
-    static const std::regex label("[A-Z][a-z]+ [0-9]{4}");
     std::vector<std::string> found;
-    for (std::sregex_iterator it(output.begin(), output.end(), label), end; it != end; ++it)
-      found.push_back(it->str());
+    for (size_t at = 0; at < output.size(); ++at)
+      for (int month = 1; month <= 12; ++month) {
+        const std::string name = Date::monthName(month) + " ";
+        if (output.compare(at, name.size(), name) != 0) continue;
+        const std::string year = output.substr(at + name.size(), 4);
+        if (year.size() == 4 && digitsOnly(year)) found.push_back(name + year);
+      }
     return found;
   }
 

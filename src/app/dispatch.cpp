@@ -7,6 +7,7 @@
 // falls through to the custom reports and then to the short usage.
 #include "Context.h"
 #include "Timer.h"
+#include "calendar.h"
 #include "colors.h"
 #include "command.h"
 #include "completion.h"
@@ -46,7 +47,7 @@ const Command kCommands[] = {
     // {"ghistory.monthly", handleReportGHistoryMonthly},
     // {"ghistory.annual", handleReportGHistoryAnnual},
     // {"summary", handleReportSummary},
-    // {"calendar", handleReportCalendar},
+    {"calendar", handleReportCalendar},
     // {"timesheet", handleReportTimesheet},
     {"add", handleAdd},
     {"log", handleLog},

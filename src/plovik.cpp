@@ -1,6 +1,7 @@
 // The entry point of plovik: start up from the command line, run the one
 // command, end with its status.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -35,6 +36,10 @@ void seedRandom() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write past it must fail with EFBIG, so that
+  // the database takes the change back and says so; the default action of
+  // SIGXFSZ would end the process in the middle of the write instead.
+  signal(SIGXFSZ, SIG_IGN);
   seedRandom();
 
   try {

@@ -3,21 +3,11 @@ file-size limit set by the shell, data files that are symbolic links into
 another directory, damaged lines and a cut undo log, and the order in which
 a commit makes its directory entries durable (what a power cut leaves)."""
 import os
-import resource
 import signal
 import unittest
 
-from test_reliability import (ReliabilityTestCase, creation_log, run_bytes, snapshot, task_line,
-                              write_fixture)
-
-
-def shell_file_size_limit(limit):
-    """A preexec_fn doing what `ulimit -f` does: the limit, with SIGXFSZ left
-    at its default action, which ends a process that writes past it."""
-    def apply():
-        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-    return apply
+from test_reliability import (ReliabilityTestCase, creation_log, file_size_limit, run_bytes,
+                              snapshot, task_line, write_fixture)
 
 
 class ShellFileSizeLimitTest(ReliabilityTestCase):
@@ -50,7 +40,7 @@ class ShellFileSizeLimitTest(ReliabilityTestCase):
                 limit = self.needed(words) - 1
                 before = self.fixture()
                 result = run_bytes(self.env, words, stdin=b"y\n",
-                                   preexec_fn=shell_file_size_limit(limit))
+                                   preexec_fn=file_size_limit(limit, signal.SIG_DFL))
                 self.assertNotEqual(-signal.SIGXFSZ, result.status, "%s: killed by SIGXFSZ" % what)
                 self.assertEqual(2, result.status, "%s: %s" % (what, result.stdout))
                 self.assertRefused(result, "Could not write '%s/" % self.env.data, before, what)

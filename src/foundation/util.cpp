@@ -1,10 +1,13 @@
 #include "util.h"
 
+#include <sys/random.h>
 #include <sys/select.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "Context.h"
@@ -118,10 +121,44 @@ void guess(const std::string& type, const std::vector<std::string>& options,
   }
 }
 
+namespace {
+
+bool kernelRandomBytes(unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t got = getrandom(bytes, count, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+RandomBytes randomBytes = kernelRandomBytes;
+
+}  // namespace
+
+RandomBytes setRandomBytes(RandomBytes source) {
+  RandomBytes previous = randomBytes;
+  randomBytes = source ? source : kernelRandomBytes;
+  return previous;
+}
+
 std::string uuid() {
+  // 32 digits of 4 bits each, nothing fixed: no version or variant digit.
+  unsigned char bytes[16];
+  if (!randomBytes(bytes, sizeof bytes))
+    throw std::string("Could not draw a random identifier: ") + strerror(errno) + ".";
   static const char digits[] = "0123456789abcdef";
   std::string id(36, '-');
-  for (std::string::size_type i = 0; i < id.size(); ++i)
-    if (i != 8 && i != 13 && i != 18 && i != 23) id[i] = digits[random() % 16];
+  std::size_t nibble = 0;
+  for (std::string::size_type i = 0; i < id.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) continue;
+    const unsigned char byte = bytes[nibble / 2];
+    id[i] = digits[nibble % 2 == 0 ? byte >> 4 : byte & 0x0f];
+    ++nibble;
+  }
   return id;
 }

@@ -5,8 +5,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <set>
+#include <vector>
 
 #include "Context.h"
 #include "testutil.h"
@@ -224,14 +228,56 @@ TEST(Util, UuidShape) {
   }
 }
 
-TEST(Util, UuidFollowsTheSeed) {
+// Puts a random source in place for one scope.
+class ScopedRandomBytes {
+ public:
+  explicit ScopedRandomBytes(RandomBytes source) : mPrevious(setRandomBytes(source)) {}
+  ~ScopedRandomBytes() { setRandomBytes(mPrevious); }
+  ScopedRandomBytes(const ScopedRandomBytes&) = delete;
+  ScopedRandomBytes& operator=(const ScopedRandomBytes&) = delete;
+
+ private:
+  RandomBytes mPrevious;
+};
+
+TEST(Util, UuidTakesEveryDigitFromTheSource) {
+  ScopedRandomBytes fixed([](unsigned char* bytes, std::size_t count) {
+    static const unsigned char pattern[] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = pattern[i % 8];
+    return true;
+  });
+  // 0x01, 0x23, 0x45, ... high digit first; no digit is set aside for a
+  // version or variant.
+  EXPECT_EQ("01234567-89ab-cdef-0123-456789abcdef", uuid());
+}
+
+TEST(Util, UuidFailsWhenTheSourceGivesNothing) {
+  ScopedRandomBytes failing([](unsigned char*, std::size_t) {
+    errno = ENOSYS;
+    return false;
+  });
+  EXPECT_EQ("Could not draw a random identifier: " + std::string(strerror(ENOSYS)) + ".",
+            thrownText([] { uuid(); }));
+}
+
+// The kernel's source: no seed makes two processes (or two calls) repeat,
+// and every position takes many values.
+TEST(Util, KernelUuidsIgnoreTheSeedAndVaryInEveryDigit) {
   srandom(42);
-  const std::string a = uuid();
-  const std::string b = uuid();
-  EXPECT_NE(a, b);
+  const std::string first = uuid();
   srandom(42);
-  EXPECT_EQ(a, uuid());
-  EXPECT_EQ(b, uuid());
+  EXPECT_NE(first, uuid());
+
+  std::set<std::string> seen;
+  std::vector<std::set<char>> digits(36);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string id = uuid();
+    seen.insert(id);
+    for (std::size_t p = 0; p < id.size(); ++p) digits[p].insert(id[p]);
+  }
+  EXPECT_EQ(2000u, seen.size());
+  for (std::size_t p : {0, 7, 9, 12, 14, 17, 19, 22, 24, 35})
+    EXPECT_EQ(16u, digits[p].size()) << "position " << p;
 }
 
 // Only a lower bound: the pause must not return early without a signal.

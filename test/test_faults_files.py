@@ -47,5 +47,41 @@ class ShellFileSizeLimitTest(ReliabilityTestCase):
                 self.assertNothingTurnsUp(before, what)
 
 
+class DamagedLineTest(ReliabilityTestCase):
+    """A line that no reader accepts is named as a damaged line of its file,
+    unless it has the shape of the oldest line form, which is named so."""
+    FORMAT1 = ("Plovik no longer supports file format 1, originally used between 27 November 2006"
+               " and 31 December 2007.")
+
+    def cases(self):
+        whole = task_line(3).encode()
+        return [
+            ("a line cut in the middle", whole[:len(whole) // 2],
+             "Damaged task line (cut short or garbled)"),
+            ("a CR LF line end", whole + b"\r", "Damaged task line (ends in a carriage return)"),
+            ("NUL bytes", whole[:30] + b"\0" * 40, "Damaged task line (holds a NUL byte)"),
+            ("brackets only", b"[[[[", "Damaged task line (cut short or garbled)"),
+            ("a line of the oldest form", b"- [home] [] call mother", self.FORMAT1),
+        ]
+
+    # The file, the good line before the empty second one, and the commands
+    # that read that file.
+    FILES = [("pending.data", task_line(1), (["all"], ["add", "x"])),
+             ("completed.data", task_line(9, status="completed"), (["all"],))]
+
+    def test_each_damaged_line_is_named_with_its_file_and_line(self):
+        for name, good, commands in self.FILES:
+            for what, line, head in self.cases():
+                with self.subTest(what, file=name):
+                    write_fixture(self.env, [task_line(1)], [task_line(9, status="completed")],
+                                  creation_log([task_line(1)]))
+                    with open(self.path_of(name), "wb") as f:
+                        f.write(good.encode() + b"\n\n" + line + b"\n")
+                    before = snapshot(self.env)
+                    for words in commands:
+                        self.assertRefused(run_bytes(self.env, words),
+                                           "%s in %s at line 3" % (head, self.path_of(name)),
+                                           before, "%s, %s" % (what, " ".join(words)))
+
 if __name__ == "__main__":
     unittest.main()

@@ -664,7 +664,10 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
       }
     } catch (const std::string& error) {
       tasks.pop_back();
-      throw error + " in " + file + " at line " + std::to_string(lineNumber);
+      const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
+      if (const char* damage = lineDamage(line))
+        throw std::string("Damaged task line (") + damage + ")" + where;
+      throw error + where;
     }
     if (pending) {
       task.id = mId++;

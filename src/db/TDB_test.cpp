@@ -98,10 +98,29 @@ TEST_F(TDBTest, ShortLinesAreSkippedAndTakeNoNumber) {
   EXPECT_EQ(0, tdb.id(testUuid(99)));
 }
 
+// A line of the oldest form is refused as that form; a line that is
+// damaged (cut, garbled, with a CR LF end or binary bytes) is named so.
 TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
+  std::string whole = testTaskLine(3, "three");
+  whole.pop_back();
+  const std::string format1 = "Plovik no longer supports file format 1";
+  const std::string garbled = "Damaged task line (cut short or garbled)";
   struct {
-    const char* line;  // the fourth line of the file
-  } cases[] = {{"abc"}, {"[broken"}, {"[description:\"x\""}};
+    std::string line;  // the fourth line of the file
+    std::string head;  // how the failure begins
+  } cases[] = {
+      {"abc", format1},
+      {"- [home] [due:1700000000] call mother", format1},
+      {"X [] [] gone", format1},
+      {"[broken", garbled},
+      {"[description:\"x\"", garbled},
+      {whole.substr(0, whole.size() / 2), garbled},
+      {"[[[[", garbled},
+      {whole + "\r", "Damaged task line (ends in a carriage return)"},
+      // A block of zeros where a crash of the file system left the line.
+      {whole.substr(0, 20) + std::string(30, '\0'), "Damaged task line (holds a NUL byte)"},
+      {"\x01\x02 junk \xfe\xff", "Damaged task line (holds a control character)"},
+  };
   for (const auto& c : cases) {
     writeTextFile(file("pending.data"),
                   testTaskLine(1, "one") + "\n" + testTaskLine(2, "two") + c.line + "\n");
@@ -114,6 +133,7 @@ TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
       const std::string tail = " in " + file("pending.data") + " at line 4";
       ASSERT_GE(error.size(), tail.size()) << c.line;
       EXPECT_EQ(tail, error.substr(error.size() - tail.size())) << error;
+      EXPECT_EQ(c.head, error.substr(0, c.head.size())) << error;
     }
     // A rewrite never starts from the part read before the failure.
     Task t(testTaskLine(1, "changed"));

@@ -83,5 +83,21 @@ class DamagedLineTest(ReliabilityTestCase):
                                            "%s in %s at line 3" % (head, self.path_of(name)),
                                            before, "%s, %s" % (what, " ".join(words)))
 
+class CutUndoLogTest(ReliabilityTestCase):
+    """An undo log whose last transaction was cut (outside damage) takes no
+    further transaction: it would end up inside the cut one."""
+
+    def test_commands_that_would_append_refuse_and_change_nothing(self):
+        log = creation_log([task_line(1), task_line(2)])
+        for words in (["add", "x"], ["log", "x"], ["2", "pri:H"], ["done", "1"]):
+            with self.subTest(words=words):
+                write_fixture(self.env, [task_line(1), task_line(2)], [], log[:-10])
+                before = snapshot(self.env)
+                result = self.env.run(*words)
+                self.assertEqual(2, result.status, result.stdout)
+                self.assertRefused(result, "The last transaction in '%s' is cut short; nothing was "
+                                   "changed." % self.path_of("undo.data"), before, " ".join(words))
+
+
 if __name__ == "__main__":
     unittest.main()

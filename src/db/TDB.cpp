@@ -124,6 +124,21 @@ bool endsWithNewline(int fd, off_t size) {
   return pread(fd, &last, 1, size - 1) == 1 && last == '\n';
 }
 
+// Whether the undo log ends with a whole transaction: its last line, the
+// line feed after it aside, is the "---" that closes every block (an empty
+// log counts as whole).
+bool endsWithWholeBlock(int fd, off_t size) {
+  if (size <= 0) return true;
+  char tail[5];
+  const off_t want = size < 5 ? size : 5;
+  if (pread(fd, tail, static_cast<size_t>(want), size - want) != want) return false;
+  std::string_view end(tail, static_cast<size_t>(want));
+  if (end.back() == '\n') end.remove_suffix(1);
+  if (end.size() < 3 || end.substr(end.size() - 3) != "---") return false;
+  // Three characters left only when they are the whole file.
+  return end.size() == 3 || end[end.size() - 4] == '\n';
+}
+
 bool sameFile(int fd, const std::string& path) {
   struct stat open, named;
   if (fstat(fd, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
@@ -441,6 +456,16 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
 
   const std::string journal = dir + "/" + kJournalName;
   auto fileName = [&](const Change& c) { return dir + "/" + c.name; };
+
+  // A block appended after a cut one would end up inside the log, where
+  // undo and merge read the two as one.
+  for (const auto& c : changes) {
+    if (c.replace || c.name != kUndoName) continue;
+    const int fd = *handleOf(*location, c.name);
+    if (!endsWithWholeBlock(fd, sizeOf(fd)))
+      throw std::string("The last transaction in '" + fileName(c) +
+                        "' is cut short; nothing was changed.");
+  }
 
   auto fail = [&](const std::string& file) {
     for (auto& c : changes) {

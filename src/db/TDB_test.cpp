@@ -475,6 +475,59 @@ TEST_F(TDBTest, AppendStartsOnALineOfItsOwn) {
   EXPECT_EQ(2u, loadAllStored(dir.path()).size());
 }
 
+// Whatever was cut from the end of the undo log, a block appended after it
+// would become part of the cut one: both kinds of commit refuse, naming the
+// log, and change nothing; a whole log takes the block.
+TEST_F(TDBTest, CommitRefusesAnUndoLogWhoseLastBlockIsCut) {
+  const std::string whole = "time 1200000000\nnew " + testTaskLine(1, "a") + "---\n";
+  struct {
+    const char* what;
+    std::string log;
+    bool refused;
+  } cases[] = {
+      {"empty", "", false},
+      {"whole", whole, false},
+      {"whole but for the last line feed", whole.substr(0, whole.size() - 1), false},
+      {"cut inside the closing line", whole.substr(0, whole.size() - 2), true},
+      {"cut before the closing line", whole.substr(0, whole.size() - 4), true},
+      {"cut inside a task line", whole.substr(0, 40), true},
+      {"cut after the time line", whole + "time 1200000100\n", true},
+      {"a line that ends in dashes", whole + "new x---\n", true},
+  };
+  const std::string pending = testTaskLine(1, "a");
+  for (const auto& c : cases) {
+    for (bool rewrite : {false, true}) {
+      writeTextFile(file("pending.data"), pending);
+      writeTextFile(file("undo.data"), c.log);
+      std::vector<Task> tasks = lockAndLoadPending(tdb);
+      if (rewrite) {
+        tasks[0].set("description", "changed");
+        tdb.update(tasks[0]);
+      } else {
+        tdb.add(Task(testTaskLine(2, "b")));
+      }
+      const std::string error = thrownText([&] { tdb.commit(); });
+      tdb.unlock();
+      const std::string what = std::string(c.what) + (rewrite ? ", rewrite" : ", append");
+      if (c.refused) {
+        EXPECT_EQ("The last transaction in '" + file("undo.data") +
+                      "' is cut short; nothing was changed.",
+                  error)
+            << what;
+        EXPECT_EQ(pending, readTextFile(file("pending.data"))) << what;
+        EXPECT_EQ(c.log, readTextFile(file("undo.data"))) << what;
+        EXPECT_FALSE(File(file("commit.journal")).exists()) << what;
+        EXPECT_FALSE(File(file("pending.data.new")).exists()) << what;
+      } else {
+        EXPECT_EQ("(nothing thrown)", error) << what;
+        const size_t before = std::count(c.log.begin(), c.log.end(), '\n') +
+                              (!c.log.empty() && c.log.back() != '\n' ? 1 : 0);
+        EXPECT_EQ(before + (rewrite ? 4 : 3), lines(file("undo.data")).size()) << what;
+      }
+    }
+  }
+}
+
 TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {
   writeTextFile(file("pending.data"),
                 testTaskLine(1, "a") + testTaskLine(2, "b") + testTaskLine(3, "c"));

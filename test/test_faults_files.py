@@ -2,8 +2,11 @@
 file-size limit set by the shell, data files that are symbolic links into
 another directory, damaged lines and a cut undo log, and the order in which
 a commit makes its directory entries durable (what a power cut leaves)."""
+import collections
 import os
+import re
 import signal
+import subprocess
 import unittest
 
 from test_reliability import (ReliabilityTestCase, creation_log, file_size_limit, run_bytes,
@@ -98,6 +101,117 @@ class CutUndoLogTest(ReliabilityTestCase):
                 self.assertRefused(result, "The last transaction in '%s' is cut short; nothing was "
                                    "changed." % self.path_of("undo.data"), before, " ".join(words))
 
+
+CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)\) += (.*)$")
+QUOTED = re.compile(r'"([^"]*)"')
+DECORATED = re.compile(r"\d+<([^>]*)>")
+TRACED = "openat,open,creat,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"
+Call = collections.namedtuple("Call", "name paths args ok")
+
+
+def traced_calls(log):
+    """The calls of an `strace -f -y` log; paths are the quoted names and the
+    names that -y gives each fd."""
+    calls = []
+    for line in log.splitlines():
+        match = CALL.match(line)
+        if match:
+            name, args, result = match.groups()
+            calls.append(Call(name, QUOTED.findall(args) + DECORATED.findall(args), args,
+                              not result.startswith("-")))
+    return calls
+
+
+class PowerCutOrderTest(ReliabilityTestCase):
+    """A file system may put directory operations on the disk in another
+    order than they were made, unless the directory is synced.  Recorded
+    from the system calls of each change: every new file that the journal
+    names has its directory entry synced before the journal is created, the
+    journal's own entry before anything is changed, and the journal's
+    removal before the next change or the end of the process."""
+    SETTINGS = {"confirmation": "no", "merge.autopush": "no"}
+
+    def setUp(self):
+        super().setUp()
+        try:
+            probe = subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True)
+        except OSError:
+            self.skipTest("strace is not installed")
+        if probe.returncode != 0:
+            self.skipTest("strace cannot trace here: " + probe.stderr.decode().strip())
+
+    def traced(self, words):
+        log = self.env.path("strace.log")
+        command = ["strace", "-f", "-y", "-qq", "-e", "trace=" + TRACED, "-o", log]
+        completed = subprocess.run(command + self.env.command(words), input=b"y\n",
+                                   capture_output=True, env=self.env.environment(), cwd=self.env.root)
+        self.assertEqual(0, completed.returncode, completed.stdout.decode())
+        return traced_calls(self.env.read_file(log))
+
+    def merge_source(self):
+        """A copy whose log goes on with a change of task 1."""
+        remote = self.env.path("remote")
+        os.makedirs(remote, exist_ok=True)
+        self.env.write_file(os.path.join(remote, "undo.data"), self.env.data_file("undo.data") +
+                            "time 1800000000\nold %s\nnew %s\n---\n"
+                            % (task_line(1), task_line(1, priority="H")))
+        return remote
+
+    def assertSyncedInOrder(self, calls, journal, what):
+        def synced(directory, start, end):
+            return any(c.name == "fsync" and c.paths == [directory] and c.ok
+                       for c in calls[start:end])
+
+        def creates(c, path=None):
+            return (c.name in ("openat", "open", "creat") and c.ok and "O_CREAT" in c.args
+                    and (path is None or path in c.paths))
+
+        directory = os.path.dirname(journal)
+        changes = 0
+        start = 0  # where the calls of the next change begin
+        for at, call in enumerate(calls):
+            if not creates(call, journal):
+                continue
+            changes += 1
+            for i in range(start, at):
+                for new in (p for p in calls[i].paths if p.endswith(".new")):
+                    if creates(calls[i], new):
+                        self.assertTrue(synced(os.path.dirname(new), i + 1, at),
+                                        "%s: the entry of %s is not synced before the journal "
+                                        "is created" % (what, new))
+            first = next(i for i in range(at + 1, len(calls))
+                         if calls[i].name.startswith("rename")
+                         or (calls[i].name == "fdatasync" and journal not in calls[i].paths))
+            self.assertTrue(synced(directory, at + 1, first),
+                            "%s: the journal's entry is not synced before the change" % what)
+            removed = next(i for i in range(first, len(calls))
+                           if calls[i].name in ("unlink", "unlinkat") and journal in calls[i].paths)
+            following = next((i for i in range(removed, len(calls)) if creates(calls[i], journal)),
+                             len(calls))
+            self.assertTrue(synced(directory, removed + 1, following),
+                            "%s: the journal's removal is not synced in time" % what)
+            start = removed + 1
+        self.assertGreater(changes, 0, "%s: no journal was written" % what)
+
+    def test_each_change_syncs_its_directory_entries_in_order(self):
+        # (what, words, with a completed task for the garbage collection)
+        cases = [
+            ("add", ["add", "x"], False),
+            ("rewrite", ["1", "pri:H"], False),
+            ("garbage collection", ["ls"], True),
+            ("undo", ["undo"], False),
+            ("merge", ["merge"], False),
+            ("garbage collection, then merge", ["merge"], True),
+        ]
+        journal = os.path.join(self.env.data, "commit.journal")
+        for what, words, collect in cases:
+            with self.subTest(what):
+                pending = [task_line(1), task_line(2)]
+                write_fixture(self.env, pending + ([task_line(3, status="completed")] if collect
+                                                   else []), [], creation_log(pending))
+                if words == ["merge"]:
+                    words = ["merge", "--", self.merge_source()]
+                self.assertSyncedInOrder(self.traced(words), journal, what)
 
 if __name__ == "__main__":
     unittest.main()

@@ -145,11 +145,27 @@ bool sameFile(int fd, const std::string& path) {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-void syncDirectory(const std::string& dir) {
+// Makes the entries of the directory durable: the files created, renamed
+// or removed in it.  False, with errno set, when it cannot; a file system
+// that cannot sync a directory at all (EINVAL) counts as done.
+TDB::DirectorySync directorySync = fsync;
+
+bool syncDirectory(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = directorySync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
   ::close(fd);
+  errno = error;
+  return synced;
+}
+
+// Removes the journal for good: a removal that a power cut could undo would
+// let the next lock carry the journal out again, over the files of a later
+// change.
+void removeJournal(const std::string& journal, const std::string& dir) {
+  ::unlink(journal.c_str());
+  syncDirectory(dir);
 }
 
 bool isDataName(const std::string& name) {
@@ -216,6 +232,12 @@ struct TDB::Change : JournalEntry {
 };
 
 Location::Location(const std::string& p) : path(p) {}
+
+TDB::DirectorySync TDB::setDirectorySync(DirectorySync sync) {
+  DirectorySync previous = directorySync;
+  directorySync = sync ? sync : fsync;
+  return previous;
+}
 
 TDB::TDB() = default;
 
@@ -475,8 +497,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
         c.fd = -1;
       }
     }
-    ::unlink(journal.c_str());
-    syncDirectory(dir);
+    removeJournal(journal, dir);
     throw std::string("Could not write '" + file + "'.");
   };
 
@@ -494,6 +515,13 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (stat(target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
     if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(target);
   }
+  // The journal names the new files: their entries must be on the disk
+  // before it is, or recovery would take a lost one for renamed already.
+  for (auto& c : changes)
+    if (c.replace) {
+      if (!syncDirectory(dir)) fail(fileName(c));
+      break;
+    }
 
   // 2. Appends go after the current end, on a line of their own.
   for (auto& c : changes) {
@@ -511,8 +539,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (fd < 0) fail(journal);
     bool ok = writeAt(fd, text, 0) && fsync(fd) == 0;
     ::close(fd);
-    if (!ok) fail(journal);
-    syncDirectory(dir);
+    if (!ok || !syncDirectory(dir)) fail(journal);
   }
 
   // 4. Carry it out, appends first.  An append that fails (a full disk, a
@@ -540,8 +567,10 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     throw std::string("Could not write '" + fileName(c) + "'.");
   }
   std::string failed;
+  bool renamed = false;
   for (auto& c : changes) {
     if (!c.replace) continue;
+    renamed = true;
     const std::string target = fileName(c);
     if (::rename((target + kNewSuffix).c_str(), target.c_str()) != 0) {
       failed = target;
@@ -556,8 +585,10 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     c.fd = -1;
   }
   if (!failed.empty()) throw std::string("Could not write '" + failed + "'.");
-  syncDirectory(dir);
-  ::unlink(journal.c_str());
+  // The renames before the journal goes; after them the change stands, so
+  // a sync that fails is no failure of the change.
+  if (renamed) syncDirectory(dir);
+  removeJournal(journal, dir);
 }
 
 // Finishes a change that a killed process left in the journal, or discards
@@ -607,7 +638,7 @@ void TDB::recover(Location& location) {
     }
   }
   syncDirectory(dir);
-  ::unlink(journal.c_str());
+  removeJournal(journal, dir);
   context.debug("TDB: completed the interrupted change recorded in " + journal);
 }
 

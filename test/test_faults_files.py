@@ -9,8 +9,8 @@ import signal
 import subprocess
 import unittest
 
-from test_reliability import (ReliabilityTestCase, creation_log, file_size_limit, run_bytes,
-                              snapshot, task_line, write_fixture)
+from test_reliability import (ReliabilityTestCase, creation_log, file_size_limit, parse_tasks,
+                              run_bytes, snapshot, task_line, write_fixture)
 
 
 class ShellFileSizeLimitTest(ReliabilityTestCase):
@@ -194,24 +194,90 @@ class PowerCutOrderTest(ReliabilityTestCase):
         self.assertGreater(changes, 0, "%s: no journal was written" % what)
 
     def test_each_change_syncs_its_directory_entries_in_order(self):
-        # (what, words, with a completed task for the garbage collection)
+        # (what, words, with a completed task for the garbage collection,
+        # with the data files as links into another directory)
         cases = [
-            ("add", ["add", "x"], False),
-            ("rewrite", ["1", "pri:H"], False),
-            ("garbage collection", ["ls"], True),
-            ("undo", ["undo"], False),
-            ("merge", ["merge"], False),
-            ("garbage collection, then merge", ["merge"], True),
+            ("add", ["add", "x"], False, False),
+            ("rewrite", ["1", "pri:H"], False, False),
+            ("garbage collection", ["ls"], True, False),
+            ("undo", ["undo"], False, False),
+            ("merge", ["merge"], False, False),
+            ("garbage collection, then merge", ["merge"], True, False),
+            ("garbage collection through links", ["ls"], True, True),
+            ("undo through links", ["undo"], False, True),
         ]
         journal = os.path.join(self.env.data, "commit.journal")
-        for what, words, collect in cases:
+        linked = self.env.path("linked")
+        os.mkdir(linked)
+        for what, words, collect, links in cases:
             with self.subTest(what):
                 pending = [task_line(1), task_line(2)]
                 write_fixture(self.env, pending + ([task_line(3, status="completed")] if collect
                                                    else []), [], creation_log(pending))
+                for name in ("pending.data", "completed.data", "undo.data") if links else ():
+                    os.replace(self.path_of(name), os.path.join(linked, name))
+                    os.symlink(os.path.join(linked, name), self.path_of(name))
                 if words == ["merge"]:
                     words = ["merge", "--", self.merge_source()]
                 self.assertSyncedInOrder(self.traced(words), journal, what)
+
+class LinkedDataFilesTest(ReliabilityTestCase):
+    """The data files as symbolic links into another directory (a synced
+    folder): every write reaches the file the link leads to, and the link
+    stays a link."""
+    SETTINGS = {"confirmation": "no", "merge.autopush": "no"}
+
+    def setUp(self):
+        super().setUp()
+        self.synced = self.env.path("synced")
+        os.mkdir(self.synced)
+        self.links = {
+            # A relative link, and two absolute ones.
+            "pending.data": os.path.join("..", "synced", "pending.data"),
+            "completed.data": os.path.join(self.synced, "completed.data"),
+            "undo.data": os.path.join(self.synced, "undo.data"),
+        }
+        for name in ("pending.data", "completed.data", "undo.data"):
+            self.env.write_file(os.path.join(self.synced, name), "")
+            os.symlink(self.links[name], self.path_of(name))
+
+    def tasks(self, name):
+        return [t["description"] for t in parse_tasks(self.env.data_file(name), name)]
+
+    def assertLinksHold(self, what):
+        for name, target in sorted(self.links.items()):
+            self.assertTrue(os.path.islink(self.path_of(name)), "%s: %s is no link now" % (what, name))
+            self.assertEqual(target, os.readlink(self.path_of(name)), "%s: %s" % (what, name))
+        for directory in (self.env.data, self.synced):
+            left = sorted(n for n in os.listdir(directory) if n not in self.links)
+            self.assertEqual([], left, "%s: left behind in %s" % (what, directory))
+
+    def test_every_kind_of_write_goes_through_the_links(self):
+        remote = self.env.path("remote")
+        os.mkdir(remote)
+        # (what, words, the pending and the completed descriptions after it)
+        steps = [
+            ("add", ["add", "one"], ["one"], []),
+            ("add", ["add", "two"], ["one", "two"], []),
+            ("rewrite", ["1", "/one/first/"], ["first", "two"], []),
+            ("done", ["done", "2"], ["first", "two"], []),
+            ("garbage collection through a report", ["ls"], ["first"], ["two"]),
+            ("undo, back from the completed file", ["undo"], ["first", "two"], []),
+            ("merge", ["merge", "--", remote], ["first", "two", "three"], []),
+        ]
+        for what, words, pending, completed in steps:
+            if words[0] == "merge":
+                # Another copy that goes on from this log with a task of its own.
+                self.env.write_file(os.path.join(remote, "undo.data"), self.env.data_file("undo.data")
+                                    + creation_log([task_line(3, description="three")]))
+            result = self.env.run(*words, stdin="y\n")
+            # done ends with 1 whenever it completed a task.
+            self.assertEqual(1 if words[0] == "done" else 0, result.status,
+                             "%s: %s" % (what, result.stdout))
+            self.assertLinksHold(what)
+            self.assertEqual(pending, self.tasks("pending.data"), what)
+            self.assertEqual(completed, self.tasks("completed.data"), what)
+
 
 if __name__ == "__main__":
     unittest.main()

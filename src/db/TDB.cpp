@@ -168,6 +168,33 @@ void removeJournal(const std::string& journal, const std::string& dir) {
   syncDirectory(dir);
 }
 
+// The file that a write of the data file `path` goes to: the file itself,
+// or the one a symbolic link leads to (a data file kept in a synced folder,
+// say), so that a replacement renamed over it leaves the link a link.
+std::string writeTarget(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target(resolved);
+  free(resolved);
+  return target;
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes what a process killed while it wrote the replacement of the data
+// file `path` left, beside the file or beside the file its link leads to.
+void removeLeftover(const std::string& path) {
+  ::unlink((path + kNewSuffix).c_str());
+  const std::string target = writeTarget(path);
+  if (target != path) ::unlink((target + kNewSuffix).c_str());
+}
+
 bool isDataName(const std::string& name) {
   return name == kPendingName || name == kCompletedName || name == kUndoName;
 }
@@ -228,7 +255,8 @@ struct JournalEntry {
 }  // namespace
 
 struct TDB::Change : JournalEntry {
-  int fd = -1;  // the replacement file while it is being written
+  int fd = -1;         // the replacement file while it is being written
+  std::string target;  // the file a replacement is renamed over
 };
 
 Location::Location(const std::string& p) : path(p) {}
@@ -493,7 +521,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     for (auto& c : changes) {
       if (c.fd >= 0) {
         ::close(c.fd);
-        ::unlink((fileName(c) + kNewSuffix).c_str());
+        ::unlink((c.target + kNewSuffix).c_str());
         c.fd = -1;
       }
     }
@@ -501,27 +529,28 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     throw std::string("Could not write '" + file + "'.");
   };
 
-  // 1. Replacement files, whole and synced before the journal names them.
+  // 1. Replacement files, whole and synced before the journal names them,
+  // each beside the file it replaces.
   for (auto& c : changes) {
     if (!c.replace) continue;
-    const std::string target = fileName(c);
-    const std::string temp = target + kNewSuffix;
+    c.target = writeTarget(fileName(c));
+    const std::string temp = c.target + kNewSuffix;
     c.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (c.fd < 0) fail(target);
+    if (c.fd < 0) fail(fileName(c));
     // Nobody can know this file yet; holding its lock now means the lock is
     // there the moment the rename makes it the data file.
     if (mLock) flock(c.fd, LOCK_EX | LOCK_NB);
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
-    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(target);
+    if (stat(c.target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
+    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(fileName(c));
   }
   // The journal names the new files: their entries must be on the disk
   // before it is, or recovery would take a lost one for renamed already.
+  std::set<std::string> replaced;  // the directories of the replaced files
   for (auto& c : changes)
-    if (c.replace) {
-      if (!syncDirectory(dir)) fail(fileName(c));
-      break;
-    }
+    if (c.replace && replaced.insert(directoryOf(c.target)).second &&
+        !syncDirectory(directoryOf(c.target)))
+      fail(fileName(c));
 
   // 2. Appends go after the current end, on a line of their own.
   for (auto& c : changes) {
@@ -567,13 +596,10 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     throw std::string("Could not write '" + fileName(c) + "'.");
   }
   std::string failed;
-  bool renamed = false;
   for (auto& c : changes) {
     if (!c.replace) continue;
-    renamed = true;
-    const std::string target = fileName(c);
-    if (::rename((target + kNewSuffix).c_str(), target.c_str()) != 0) {
-      failed = target;
+    if (::rename((c.target + kNewSuffix).c_str(), c.target.c_str()) != 0) {
+      failed = fileName(c);
       ::close(c.fd);
     } else {
       // Closing the old file wakes anyone waiting on it; they find it
@@ -587,7 +613,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   if (!failed.empty()) throw std::string("Could not write '" + failed + "'.");
   // The renames before the journal goes; after them the change stands, so
   // a sync that fails is no failure of the change.
-  if (renamed) syncDirectory(dir);
+  for (const auto& directory : replaced) syncDirectory(directory);
   removeJournal(journal, dir);
 }
 
@@ -601,7 +627,7 @@ void TDB::recover(Location& location) {
     // Leftovers of a process killed while it wrote replacement files.
     if (mLock && errno == ENOENT)
       for (const char* name : {kPendingName, kCompletedName, kUndoName})
-        ::unlink((dir + "/" + name + kNewSuffix).c_str());
+        removeLeftover(dir + "/" + name);
     return;
   }
 
@@ -609,26 +635,30 @@ void TDB::recover(Location& location) {
   if (!parseJournal(text, entries)) {
     if (!mLock) return;  // without locks it may be another process's, still being written
     for (const char* name : {kPendingName, kCompletedName, kUndoName})
-      ::unlink((dir + "/" + name + kNewSuffix).c_str());
+      removeLeftover(dir + "/" + name);
     ::unlink(journal.c_str());
     context.debug("TDB: discarded the unfinished journal " + journal);
     return;
   }
 
+  std::set<std::string> replaced;  // the directories of the replaced files
   for (const auto& entry : entries) {
     const std::string target = dir + "/" + entry.name;
     int* handle = handleOf(location, entry.name);
     if (entry.replace) {
-      const std::string temp = target + kNewSuffix;
+      // Beside the file a link leads to, as the change wrote it.
+      const std::string file = writeTarget(target);
+      const std::string temp = file + kNewSuffix;
       int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0) continue;  // renamed already
       if (mLock) flock(fd, LOCK_EX | LOCK_NB);
-      if (::rename(temp.c_str(), target.c_str()) != 0) {
+      if (::rename(temp.c_str(), file.c_str()) != 0) {
         ::close(fd);
         throw std::string("Could not write '" + target + "'.");
       }
       ::close(*handle);
       *handle = fd;
+      replaced.insert(directoryOf(file));
     } else {
       off_t size = sizeOf(*handle);
       if (size < entry.offset) continue;  // not the file the journal was made for
@@ -637,7 +667,7 @@ void TDB::recover(Location& location) {
         throw std::string("Could not write '" + target + "'.");
     }
   }
-  syncDirectory(dir);
+  for (const auto& directory : replaced) syncDirectory(directory);
   removeJournal(journal, dir);
   context.debug("TDB: completed the interrupted change recorded in " + journal);
 }

@@ -437,6 +437,32 @@ TEST_F(TDBTest, JournalCutShortChangesNothing) {
   EXPECT_FALSE(File(file("pending.data.new")).exists());
 }
 
+// A pending file that is a link into another directory: the journal's
+// replacement was written beside the file the link leads to, and the next
+// lock renames it there; leftovers of a cut change go from there too.
+TEST_F(TDBTest, JournalOfALinkedFileIsCarriedOutBesideItsTarget) {
+  ScopedTempDir elsewhere;
+  const std::string target = elsewhere.file("pending.data");
+  for (bool complete : {true, false}) {
+    writeTextFile(target, testTaskLine(1, "a"));
+    ::unlink(file("pending.data").c_str());
+    ASSERT_EQ(0, symlink(target.c_str(), file("pending.data").c_str()));
+    writeTextFile(target + ".new", testTaskLine(1, "A"));
+    writeTextFile(file("undo.data"), "");
+    writeTextFile(file("commit.journal"), journal("undo.data", 0, "time 2\n", complete));
+    std::vector<Task> tasks = lockAndLoadPending(tdb);
+    tdb.unlock();
+    ASSERT_EQ(1u, tasks.size()) << complete;
+    EXPECT_EQ(complete ? "A" : "a", tasks[0].get("description")) << complete;
+    EXPECT_EQ(complete ? "time 2\n" : "", readTextFile(file("undo.data"))) << complete;
+    char buffer[4096];
+    const ssize_t length = readlink(file("pending.data").c_str(), buffer, sizeof buffer);
+    EXPECT_EQ(target, std::string(buffer, length > 0 ? length : 0)) << complete;
+    EXPECT_FALSE(File(target + ".new").exists()) << complete;
+    EXPECT_FALSE(File(file("commit.journal")).exists()) << complete;
+  }
+}
+
 // ---- add, update, commit ----
 
 TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {

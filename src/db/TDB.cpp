@@ -145,11 +145,11 @@ bool sameFile(int fd, const std::string& path) {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+TDB::DirectorySync directorySync = fsync;
+
 // Makes the entries of the directory durable: the files created, renamed
 // or removed in it.  False, with errno set, when it cannot; a file system
 // that cannot sync a directory at all (EINVAL) counts as done.
-TDB::DirectorySync directorySync = fsync;
-
 bool syncDirectory(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -138,19 +139,34 @@ bool kernelRandomBytes(unsigned char* bytes, std::size_t count) {
 
 RandomBytes randomBytes = kernelRandomBytes;
 
+// Bytes drawn ahead for the identifiers to come: one call to the kernel
+// costs as much as two identifiers' worth of work, and import, duplicate
+// and the recurrence pass make many.  A forked child draws its own, or it
+// would repeat its parent's identifiers.
+unsigned char pool[512];
+std::size_t poolUsed = sizeof pool;
+pid_t poolOwner = 0;
+
 }  // namespace
 
 RandomBytes setRandomBytes(RandomBytes source) {
   RandomBytes previous = randomBytes;
   randomBytes = source ? source : kernelRandomBytes;
+  poolUsed = sizeof pool;
   return previous;
 }
 
 std::string uuid() {
   // 32 digits of 4 bits each, nothing fixed: no version or variant digit.
-  unsigned char bytes[16];
-  if (!randomBytes(bytes, sizeof bytes))
-    throw std::string("Could not draw a random identifier: ") + strerror(errno) + ".";
+  const std::size_t kBytes = 16;
+  if (poolUsed + kBytes > sizeof pool || poolOwner != getpid()) {
+    if (!randomBytes(pool, sizeof pool))
+      throw std::string("Could not draw a random identifier: ") + strerror(errno) + ".";
+    poolUsed = 0;
+    poolOwner = getpid();
+  }
+  const unsigned char* bytes = pool + poolUsed;
+  poolUsed += kBytes;
   static const char digits[] = "0123456789abcdef";
   std::string id(36, '-');
   std::size_t nibble = 0;

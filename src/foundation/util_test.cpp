@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio_ext.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -278,6 +279,27 @@ TEST(Util, KernelUuidsIgnoreTheSeedAndVaryInEveryDigit) {
   EXPECT_EQ(2000u, seen.size());
   for (std::size_t p : {0, 7, 9, 12, 14, 17, 19, 22, 24, 35})
     EXPECT_EQ(16u, digits[p].size()) << "position " << p;
+}
+
+// Identifiers are drawn ahead; a forked child must not use its parent's.
+TEST(Util, AForkedChildDrawsIdentifiersOfItsOwn) {
+  uuid();
+  int channel[2];
+  ASSERT_EQ(0, pipe(channel));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string id = uuid();
+    _exit(write(channel[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+  }
+  close(channel[1]);
+  char buffer[36];
+  const ssize_t got = read(channel[0], buffer, sizeof buffer);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(36, got);
+  EXPECT_NE(std::string(buffer, sizeof buffer), uuid());
 }
 
 // Only a lower bound: the pause must not return early without a signal.

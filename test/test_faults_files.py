@@ -14,6 +14,9 @@ from test_reliability import (ReliabilityTestCase, creation_log, file_size_limit
 
 
 class ShellFileSizeLimitTest(ReliabilityTestCase):
+    """A limit set as `ulimit -f` sets it, with SIGXFSZ left at its default
+    action: a write one byte short of room fails with the message and status
+    2, and nothing of the change is stored, then or after the next command."""
     PENDING = [task_line(n, status="completed" if n == 3 else "pending") for n in range(1, 121)]
     COMPLETED = [task_line(n, status="completed", end="1700000500") for n in range(1001, 1301)]
 
@@ -85,6 +88,7 @@ class DamagedLineTest(ReliabilityTestCase):
                         self.assertRefused(run_bytes(self.env, words),
                                            "%s in %s at line 3" % (head, self.path_of(name)),
                                            before, "%s, %s" % (what, " ".join(words)))
+
 
 class CutUndoLogTest(ReliabilityTestCase):
     """An undo log whose last transaction was cut (outside damage) takes no
@@ -220,6 +224,7 @@ class PowerCutOrderTest(ReliabilityTestCase):
                 if words == ["merge"]:
                     words = ["merge", "--", self.merge_source()]
                 self.assertSyncedInOrder(self.traced(words), journal, what)
+
 
 class LinkedDataFilesTest(ReliabilityTestCase):
     """The data files as symbolic links into another directory (a synced

@@ -8,12 +8,16 @@
 // applyChanges, which makes a change of one or several files of a directory
 // atomic with respect to a crash:
 //   1. a file to be replaced is written whole beside the old one
-//      ("pending.data.new"), synced, and locked before anyone can see it;
+//      ("pending.data.new"; for a data file that is a symbolic link, beside
+//      the file it leads to), synced, and locked before anyone can see it,
+//      and its directory is synced;
 //   2. the journal "commit.journal" names every replacement and holds every
 //      append (file, offset, bytes); it ends with a trailer line, so a
-//      journal cut short is known and means nothing was changed yet;
+//      journal cut short is known and means nothing was changed yet; it and
+//      its directory entry are synced;
 //   3. appends are written at their offsets, replacements renamed into place
-//      (our lock moves with the new file), and the journal is removed.
+//      (our lock moves with the new file), their directories synced, and the
+//      journal is removed, and that removal synced too.
 // A lock that finds a complete journal carries it out again: appends first
 // truncate to their offset, so running them twice gives the same bytes.
 #include "TDB.h"

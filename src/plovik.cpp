@@ -1,7 +1,6 @@
 // The entry point of plovik: start up from the command line, run the one
 // command, end with its status.
-#include <fcntl.h>
-#include <sys/time.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,29 +12,11 @@
 
 Context context;
 
-namespace {
-
-// Identifiers are drawn from random(): two processes started in the same
-// second must not draw the same ones, so the clock alone is no seed.
-void seedRandom() {
-  struct timeval now;
-  gettimeofday(&now, nullptr);
-  unsigned seed = static_cast<unsigned>(now.tv_sec) ^ (static_cast<unsigned>(now.tv_usec) << 11) ^
-                  (static_cast<unsigned>(getpid()) << 16);
-
-  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    unsigned noise = 0;
-    if (read(fd, &noise, sizeof noise) == static_cast<ssize_t>(sizeof noise)) seed ^= noise;
-    close(fd);
-  }
-  srandom(seed);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  seedRandom();
+  // Under a file-size limit a write past it must fail with EFBIG, so that
+  // the database takes the change back and says so; the default action of
+  // SIGXFSZ would end the process in the middle of the write instead.
+  signal(SIGXFSZ, SIG_IGN);
 
   try {
     context.initialize(argc, argv);

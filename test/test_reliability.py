@@ -200,11 +200,12 @@ class ConcurrentAddTest(unittest.TestCase):
         self.assertEqual(total, len(self.blocks), "undo transactions")
 
 
-def file_size_limit(limit):
+def file_size_limit(limit, on_xfsz=signal.SIG_IGN):
     """A preexec_fn: writes past `limit` bytes fail with EFBIG instead of
-    killing the process with SIGXFSZ."""
+    killing the process with SIGXFSZ (on_xfsz=signal.SIG_DFL leaves that to
+    the program, as `ulimit -f` in a shell does)."""
     def apply():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        signal.signal(signal.SIGXFSZ, on_xfsz)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
     return apply
 

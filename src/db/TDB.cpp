@@ -8,12 +8,16 @@
 // applyChanges, which makes a change of one or several files of a directory
 // atomic with respect to a crash:
 //   1. a file to be replaced is written whole beside the old one
-//      ("pending.data.new"), synced, and locked before anyone can see it;
+//      ("pending.data.new"; for a data file that is a symbolic link, beside
+//      the file it leads to), synced, and locked before anyone can see it,
+//      and its directory is synced;
 //   2. the journal "commit.journal" names every replacement and holds every
 //      append (file, offset, bytes); it ends with a trailer line, so a
-//      journal cut short is known and means nothing was changed yet;
+//      journal cut short is known and means nothing was changed yet; it and
+//      its directory entry are synced;
 //   3. appends are written at their offsets, replacements renamed into place
-//      (our lock moves with the new file), and the journal is removed.
+//      (our lock moves with the new file), their directories synced, and the
+//      journal is removed, and that removal synced too.
 // A lock that finds a complete journal carries it out again: appends first
 // truncate to their offset, so running them twice gives the same bytes.
 #include "TDB.h"
@@ -124,17 +128,75 @@ bool endsWithNewline(int fd, off_t size) {
   return pread(fd, &last, 1, size - 1) == 1 && last == '\n';
 }
 
+// Whether the undo log ends with a whole transaction: its last line, the
+// line feed after it aside, is the "---" that closes every block (an empty
+// log counts as whole).
+bool endsWithWholeBlock(int fd, off_t size) {
+  if (size <= 0) return true;
+  char tail[5];
+  const off_t want = size < 5 ? size : 5;
+  if (pread(fd, tail, static_cast<size_t>(want), size - want) != want) return false;
+  std::string_view end(tail, static_cast<size_t>(want));
+  if (end.back() == '\n') end.remove_suffix(1);
+  if (end.size() < 3 || end.substr(end.size() - 3) != "---") return false;
+  // Three characters left only when they are the whole file.
+  return end.size() == 3 || end[end.size() - 4] == '\n';
+}
+
 bool sameFile(int fd, const std::string& path) {
   struct stat open, named;
   if (fstat(fd, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-void syncDirectory(const std::string& dir) {
+TDB::DirectorySync directorySync = fsync;
+
+// Makes the entries of the directory durable: the files created, renamed
+// or removed in it.  False, with errno set, when it cannot; a file system
+// that cannot sync a directory at all (EINVAL) counts as done.
+bool syncDirectory(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = directorySync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
   ::close(fd);
+  errno = error;
+  return synced;
+}
+
+// Removes the journal for good: a removal that a power cut could undo would
+// let the next lock carry the journal out again, over the files of a later
+// change.
+void removeJournal(const std::string& journal, const std::string& dir) {
+  ::unlink(journal.c_str());
+  syncDirectory(dir);
+}
+
+// The file that a write of the data file `path` goes to: the file itself,
+// or the one a symbolic link leads to (a data file kept in a synced folder,
+// say), so that a replacement renamed over it leaves the link a link.
+std::string writeTarget(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target(resolved);
+  free(resolved);
+  return target;
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes what a process killed while it wrote the replacement of the data
+// file `path` left, beside the file or beside the file its link leads to.
+void removeLeftover(const std::string& path) {
+  ::unlink((path + kNewSuffix).c_str());
+  const std::string target = writeTarget(path);
+  if (target != path) ::unlink((target + kNewSuffix).c_str());
 }
 
 bool isDataName(const std::string& name) {
@@ -197,10 +259,17 @@ struct JournalEntry {
 }  // namespace
 
 struct TDB::Change : JournalEntry {
-  int fd = -1;  // the replacement file while it is being written
+  int fd = -1;         // the replacement file while it is being written
+  std::string target;  // the file a replacement is renamed over
 };
 
 Location::Location(const std::string& p) : path(p) {}
+
+TDB::DirectorySync TDB::setDirectorySync(DirectorySync sync) {
+  DirectorySync previous = directorySync;
+  directorySync = sync ? sync : fsync;
+  return previous;
+}
 
 TDB::TDB() = default;
 
@@ -442,33 +511,50 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   const std::string journal = dir + "/" + kJournalName;
   auto fileName = [&](const Change& c) { return dir + "/" + c.name; };
 
+  // A block appended after a cut one would end up inside the log, where
+  // undo and merge read the two as one.
+  for (const auto& c : changes) {
+    if (c.replace || c.name != kUndoName) continue;
+    const int fd = *handleOf(*location, c.name);
+    if (!endsWithWholeBlock(fd, sizeOf(fd)))
+      throw std::string("The last transaction in '" + fileName(c) +
+                        "' is cut short; nothing was changed.");
+  }
+
   auto fail = [&](const std::string& file) {
     for (auto& c : changes) {
       if (c.fd >= 0) {
         ::close(c.fd);
-        ::unlink((fileName(c) + kNewSuffix).c_str());
+        ::unlink((c.target + kNewSuffix).c_str());
         c.fd = -1;
       }
     }
-    ::unlink(journal.c_str());
-    syncDirectory(dir);
+    removeJournal(journal, dir);
     throw std::string("Could not write '" + file + "'.");
   };
 
-  // 1. Replacement files, whole and synced before the journal names them.
+  // 1. Replacement files, whole and synced before the journal names them,
+  // each beside the file it replaces.
   for (auto& c : changes) {
     if (!c.replace) continue;
-    const std::string target = fileName(c);
-    const std::string temp = target + kNewSuffix;
+    c.target = writeTarget(fileName(c));
+    const std::string temp = c.target + kNewSuffix;
     c.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (c.fd < 0) fail(target);
+    if (c.fd < 0) fail(fileName(c));
     // Nobody can know this file yet; holding its lock now means the lock is
     // there the moment the rename makes it the data file.
     if (mLock) flock(c.fd, LOCK_EX | LOCK_NB);
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
-    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(target);
+    if (stat(c.target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
+    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(fileName(c));
   }
+  // The journal names the new files: their entries must be on the disk
+  // before it is, or recovery would take a lost one for renamed already.
+  std::set<std::string> replaced;  // the directories of the replaced files
+  for (auto& c : changes)
+    if (c.replace && replaced.insert(directoryOf(c.target)).second &&
+        !syncDirectory(directoryOf(c.target)))
+      fail(fileName(c));
 
   // 2. Appends go after the current end, on a line of their own.
   for (auto& c : changes) {
@@ -486,8 +572,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (fd < 0) fail(journal);
     bool ok = writeAt(fd, text, 0) && fsync(fd) == 0;
     ::close(fd);
-    if (!ok) fail(journal);
-    syncDirectory(dir);
+    if (!ok || !syncDirectory(dir)) fail(journal);
   }
 
   // 4. Carry it out, appends first.  An append that fails (a full disk, a
@@ -517,9 +602,8 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   std::string failed;
   for (auto& c : changes) {
     if (!c.replace) continue;
-    const std::string target = fileName(c);
-    if (::rename((target + kNewSuffix).c_str(), target.c_str()) != 0) {
-      failed = target;
+    if (::rename((c.target + kNewSuffix).c_str(), c.target.c_str()) != 0) {
+      failed = fileName(c);
       ::close(c.fd);
     } else {
       // Closing the old file wakes anyone waiting on it; they find it
@@ -531,8 +615,10 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     c.fd = -1;
   }
   if (!failed.empty()) throw std::string("Could not write '" + failed + "'.");
-  syncDirectory(dir);
-  ::unlink(journal.c_str());
+  // The renames before the journal goes; after them the change stands, so
+  // a sync that fails is no failure of the change.
+  for (const auto& directory : replaced) syncDirectory(directory);
+  removeJournal(journal, dir);
 }
 
 // Finishes a change that a killed process left in the journal, or discards
@@ -545,7 +631,7 @@ void TDB::recover(Location& location) {
     // Leftovers of a process killed while it wrote replacement files.
     if (mLock && errno == ENOENT)
       for (const char* name : {kPendingName, kCompletedName, kUndoName})
-        ::unlink((dir + "/" + name + kNewSuffix).c_str());
+        removeLeftover(dir + "/" + name);
     return;
   }
 
@@ -553,26 +639,30 @@ void TDB::recover(Location& location) {
   if (!parseJournal(text, entries)) {
     if (!mLock) return;  // without locks it may be another process's, still being written
     for (const char* name : {kPendingName, kCompletedName, kUndoName})
-      ::unlink((dir + "/" + name + kNewSuffix).c_str());
+      removeLeftover(dir + "/" + name);
     ::unlink(journal.c_str());
     context.debug("TDB: discarded the unfinished journal " + journal);
     return;
   }
 
+  std::set<std::string> replaced;  // the directories of the replaced files
   for (const auto& entry : entries) {
     const std::string target = dir + "/" + entry.name;
     int* handle = handleOf(location, entry.name);
     if (entry.replace) {
-      const std::string temp = target + kNewSuffix;
+      // Beside the file a link leads to, as the change wrote it.
+      const std::string file = writeTarget(target);
+      const std::string temp = file + kNewSuffix;
       int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0) continue;  // renamed already
       if (mLock) flock(fd, LOCK_EX | LOCK_NB);
-      if (::rename(temp.c_str(), target.c_str()) != 0) {
+      if (::rename(temp.c_str(), file.c_str()) != 0) {
         ::close(fd);
         throw std::string("Could not write '" + target + "'.");
       }
       ::close(*handle);
       *handle = fd;
+      replaced.insert(directoryOf(file));
     } else {
       off_t size = sizeOf(*handle);
       if (size < entry.offset) continue;  // not the file the journal was made for
@@ -581,8 +671,8 @@ void TDB::recover(Location& location) {
         throw std::string("Could not write '" + target + "'.");
     }
   }
-  syncDirectory(dir);
-  ::unlink(journal.c_str());
+  for (const auto& directory : replaced) syncDirectory(directory);
+  removeJournal(journal, dir);
   context.debug("TDB: completed the interrupted change recorded in " + journal);
 }
 
@@ -664,7 +754,10 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
       }
     } catch (const std::string& error) {
       tasks.pop_back();
-      throw error + " in " + file + " at line " + std::to_string(lineNumber);
+      const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
+      if (const char* damage = lineDamage(line))
+        throw std::string("Damaged task line (") + damage + ")" + where;
+      throw error + where;
     }
     if (pending) {
       task.id = mId++;

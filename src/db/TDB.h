@@ -187,6 +187,11 @@ class TDB {
   // Call between lock and unlock.
   void merge(const std::string& mergeFile);
 
+  // The call that makes a directory's entries durable (fsync unless
+  // replaced), for tests that make it fail; returns the one it replaces.
+  using DirectorySync = int (*)(int fd);
+  static DirectorySync setDirectorySync(DirectorySync sync);
+
   // Reads undo-log lines from `start` to the end into transactions.  Throws
   // "Failed to convert \"<text>\" to integer: <time>." for a bad time line.
   static void readTaskmods(const std::vector<std::string>& log, std::size_t start,

@@ -132,4 +132,66 @@ TEST_F(FailedWriteTest, GarbageCollectionThatCannotAppendMovesNothing) {
   nothingTurnsUp(before, 3);
 }
 
+// A directory sync that fails before the journal is written fails the
+// change, as a failed write does; a file system that cannot sync a
+// directory (EINVAL) is no failure, nor is one after the renames, when the
+// change stands.
+TEST_F(FailedWriteTest, DirectorySyncThatFailsBeforeTheJournalFailsTheChange) {
+  static int calls;
+  static int failFrom;  // the first call that fails
+  static int error;
+  struct {
+    const char* what;
+    bool rewrite;
+    int failFrom;
+    int error;
+    const char* failing;  // the file named, or nullptr where the change stands
+  } cases[] = {
+      {"new file's entry", true, 1, EIO, "pending.data"},
+      {"journal's entry, rewrite", true, 2, EIO, "commit.journal"},
+      {"journal's entry, append", false, 1, EIO, "commit.journal"},
+      {"after the renames", true, 3, EIO, nullptr},
+      {"no directory sync at all", true, 1, EINVAL, nullptr},
+      {"no directory sync at all, append", false, 1, EINVAL, nullptr},
+  };
+  for (const auto& c : cases) {
+    writeTextFile(dir.file("pending.data"), lines(1, 3));
+    writeTextFile(dir.file("completed.data"), "");
+    writeTextFile(dir.file("undo.data"), "");
+    const std::string before = state(dir);
+
+    std::vector<Task> tasks = lockAndLoadPending(tdb);
+    if (c.rewrite) {
+      tasks[1].set("description", "changed");
+      tdb.update(tasks[1]);
+    } else {
+      tdb.add(task(4));
+    }
+    calls = 0;
+    failFrom = c.failFrom;
+    error = c.error;
+    const TDB::DirectorySync old = TDB::setDirectorySync([](int fd) {
+      if (++calls < failFrom) return fsync(fd);
+      errno = error;
+      return -1;
+    });
+    const std::string thrown = thrownText([&] { tdb.commit(); });
+    TDB::setDirectorySync(old);
+    tdb.unlock();
+
+    if (c.failing) {
+      EXPECT_EQ("Could not write '" + dir.file(c.failing) + "'.", thrown) << c.what;
+      nothingTurnsUp(before, 3);
+    } else {
+      EXPECT_EQ("(nothing thrown)", thrown) << c.what;
+      const std::vector<Task> stored = lockAndLoadPending(tdb);
+      tdb.unlock();
+      EXPECT_EQ(c.rewrite ? 3u : 4u, stored.size()) << c.what;
+      if (c.rewrite) {
+        EXPECT_EQ("changed", stored[1].get("description")) << c.what;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -98,10 +98,29 @@ TEST_F(TDBTest, ShortLinesAreSkippedAndTakeNoNumber) {
   EXPECT_EQ(0, tdb.id(testUuid(99)));
 }
 
+// A line of the oldest form is refused as that form; a line that is
+// damaged (cut, garbled, with a CR LF end or binary bytes) is named so.
 TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
+  std::string whole = testTaskLine(3, "three");
+  whole.pop_back();
+  const std::string format1 = "Plovik no longer supports file format 1";
+  const std::string garbled = "Damaged task line (cut short or garbled)";
   struct {
-    const char* line;  // the fourth line of the file
-  } cases[] = {{"abc"}, {"[broken"}, {"[description:\"x\""}};
+    std::string line;  // the fourth line of the file
+    std::string head;  // how the failure begins
+  } cases[] = {
+      {"abc", format1},
+      {"- [home] [due:1700000000] call mother", format1},
+      {"X [] [] gone", format1},
+      {"[broken", garbled},
+      {"[description:\"x\"", garbled},
+      {whole.substr(0, whole.size() / 2), garbled},
+      {"[[[[", garbled},
+      {whole + "\r", "Damaged task line (ends in a carriage return)"},
+      // A block of zeros where a crash of the file system left the line.
+      {whole.substr(0, 20) + std::string(30, '\0'), "Damaged task line (holds a NUL byte)"},
+      {"\x01\x02 junk \xfe\xff", "Damaged task line (holds a control character)"},
+  };
   for (const auto& c : cases) {
     writeTextFile(file("pending.data"),
                   testTaskLine(1, "one") + "\n" + testTaskLine(2, "two") + c.line + "\n");
@@ -114,6 +133,7 @@ TEST_F(TDBTest, ParseFailureNamesFileAndLine) {
       const std::string tail = " in " + file("pending.data") + " at line 4";
       ASSERT_GE(error.size(), tail.size()) << c.line;
       EXPECT_EQ(tail, error.substr(error.size() - tail.size())) << error;
+      EXPECT_EQ(c.head, error.substr(0, c.head.size())) << error;
     }
     // A rewrite never starts from the part read before the failure.
     Task t(testTaskLine(1, "changed"));
@@ -417,6 +437,32 @@ TEST_F(TDBTest, JournalCutShortChangesNothing) {
   EXPECT_FALSE(File(file("pending.data.new")).exists());
 }
 
+// A pending file that is a link into another directory: the journal's
+// replacement was written beside the file the link leads to, and the next
+// lock renames it there; leftovers of a cut change go from there too.
+TEST_F(TDBTest, JournalOfALinkedFileIsCarriedOutBesideItsTarget) {
+  ScopedTempDir elsewhere;
+  const std::string target = elsewhere.file("pending.data");
+  for (bool complete : {true, false}) {
+    writeTextFile(target, testTaskLine(1, "a"));
+    ::unlink(file("pending.data").c_str());
+    ASSERT_EQ(0, symlink(target.c_str(), file("pending.data").c_str()));
+    writeTextFile(target + ".new", testTaskLine(1, "A"));
+    writeTextFile(file("undo.data"), "");
+    writeTextFile(file("commit.journal"), journal("undo.data", 0, "time 2\n", complete));
+    std::vector<Task> tasks = lockAndLoadPending(tdb);
+    tdb.unlock();
+    ASSERT_EQ(1u, tasks.size()) << complete;
+    EXPECT_EQ(complete ? "A" : "a", tasks[0].get("description")) << complete;
+    EXPECT_EQ(complete ? "time 2\n" : "", readTextFile(file("undo.data"))) << complete;
+    char buffer[4096];
+    const ssize_t length = readlink(file("pending.data").c_str(), buffer, sizeof buffer);
+    EXPECT_EQ(target, std::string(buffer, length > 0 ? length : 0)) << complete;
+    EXPECT_FALSE(File(target + ".new").exists()) << complete;
+    EXPECT_FALSE(File(file("commit.journal")).exists()) << complete;
+  }
+}
+
 // ---- add, update, commit ----
 
 TEST_F(TDBTest, NewTasksAreAppendedNeverRewritten) {
@@ -453,6 +499,59 @@ TEST_F(TDBTest, AppendStartsOnALineOfItsOwn) {
   tdb.commit();
   tdb.unlock();
   EXPECT_EQ(2u, loadAllStored(dir.path()).size());
+}
+
+// Whatever was cut from the end of the undo log, a block appended after it
+// would become part of the cut one: both kinds of commit refuse, naming the
+// log, and change nothing; a whole log takes the block.
+TEST_F(TDBTest, CommitRefusesAnUndoLogWhoseLastBlockIsCut) {
+  const std::string whole = "time 1200000000\nnew " + testTaskLine(1, "a") + "---\n";
+  struct {
+    const char* what;
+    std::string log;
+    bool refused;
+  } cases[] = {
+      {"empty", "", false},
+      {"whole", whole, false},
+      {"whole but for the last line feed", whole.substr(0, whole.size() - 1), false},
+      {"cut inside the closing line", whole.substr(0, whole.size() - 2), true},
+      {"cut before the closing line", whole.substr(0, whole.size() - 4), true},
+      {"cut inside a task line", whole.substr(0, 40), true},
+      {"cut after the time line", whole + "time 1200000100\n", true},
+      {"a line that ends in dashes", whole + "new x---\n", true},
+  };
+  const std::string pending = testTaskLine(1, "a");
+  for (const auto& c : cases) {
+    for (bool rewrite : {false, true}) {
+      writeTextFile(file("pending.data"), pending);
+      writeTextFile(file("undo.data"), c.log);
+      std::vector<Task> tasks = lockAndLoadPending(tdb);
+      if (rewrite) {
+        tasks[0].set("description", "changed");
+        tdb.update(tasks[0]);
+      } else {
+        tdb.add(Task(testTaskLine(2, "b")));
+      }
+      const std::string error = thrownText([&] { tdb.commit(); });
+      tdb.unlock();
+      const std::string what = std::string(c.what) + (rewrite ? ", rewrite" : ", append");
+      if (c.refused) {
+        EXPECT_EQ("The last transaction in '" + file("undo.data") +
+                      "' is cut short; nothing was changed.",
+                  error)
+            << what;
+        EXPECT_EQ(pending, readTextFile(file("pending.data"))) << what;
+        EXPECT_EQ(c.log, readTextFile(file("undo.data"))) << what;
+        EXPECT_FALSE(File(file("commit.journal")).exists()) << what;
+        EXPECT_FALSE(File(file("pending.data.new")).exists()) << what;
+      } else {
+        EXPECT_EQ("(nothing thrown)", error) << what;
+        const size_t before = std::count(c.log.begin(), c.log.end(), '\n') +
+                              (!c.log.empty() && c.log.back() != '\n' ? 1 : 0);
+        EXPECT_EQ(before + (rewrite ? 4 : 3), lines(file("undo.data")).size()) << what;
+      }
+    }
+  }
 }
 
 TEST_F(TDBTest, ChangedTaskRewritesThePendingFile) {

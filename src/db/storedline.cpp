@@ -88,3 +88,18 @@ bool holdsEscape(std::initializer_list<std::string_view> values) {
     if (value.find('&') != std::string_view::npos) return true;
   return false;
 }
+
+const char* lineDamage(std::string_view line) {
+  // No line this program writes holds a NUL byte or ends in a carriage
+  // return, and every line of the current form opens with "[": one that
+  // fails is a current line spoilt, not one of another form.  The older
+  // forms are lines of text.
+  if (line.find('\0') != std::string_view::npos) return "holds a NUL byte";
+  if (!line.empty() && line.back() == '\r') return "ends in a carriage return";
+  if (!line.empty() && line.front() == '[') return "cut short or garbled";
+  for (char c : line) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7f) return "holds a control character";
+  }
+  return nullptr;
+}

@@ -33,4 +33,10 @@ bool readPlainLine(std::string_view line, LineFacts& facts);
 // parser would decode.
 bool holdsEscape(std::initializer_list<std::string_view> values);
 
+// Why a stored line that no task reader accepts is damaged: "holds a NUL
+// byte", "ends in a carriage return", "cut short or garbled" (a bracketed
+// line) or "holds a control character"; nullptr for a line of text of the
+// shape of the oldest, unbracketed form, whose refusal names that form.
+const char* lineDamage(std::string_view line);
+
 #endif

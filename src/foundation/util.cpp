@@ -1,10 +1,14 @@
 #include "util.h"
 
+#include <sys/random.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "Context.h"
@@ -118,10 +122,59 @@ void guess(const std::string& type, const std::vector<std::string>& options,
   }
 }
 
+namespace {
+
+bool kernelRandomBytes(unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t got = getrandom(bytes, count, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+RandomBytes randomBytes = kernelRandomBytes;
+
+// Bytes drawn ahead for the identifiers to come: one call to the kernel
+// costs as much as two identifiers' worth of work, and import, duplicate
+// and the recurrence pass make many.  A forked child draws its own, or it
+// would repeat its parent's identifiers.
+unsigned char pool[512];
+std::size_t poolUsed = sizeof pool;
+pid_t poolOwner = 0;
+
+}  // namespace
+
+RandomBytes setRandomBytes(RandomBytes source) {
+  RandomBytes previous = randomBytes;
+  randomBytes = source ? source : kernelRandomBytes;
+  poolUsed = sizeof pool;
+  return previous;
+}
+
 std::string uuid() {
+  // 32 digits of 4 bits each, nothing fixed: no version or variant digit.
+  const std::size_t kBytes = 16;
+  if (poolUsed + kBytes > sizeof pool || poolOwner != getpid()) {
+    if (!randomBytes(pool, sizeof pool))
+      throw std::string("Could not draw a random identifier: ") + strerror(errno) + ".";
+    poolUsed = 0;
+    poolOwner = getpid();
+  }
+  const unsigned char* bytes = pool + poolUsed;
+  poolUsed += kBytes;
   static const char digits[] = "0123456789abcdef";
   std::string id(36, '-');
-  for (std::string::size_type i = 0; i < id.size(); ++i)
-    if (i != 8 && i != 13 && i != 18 && i != 23) id[i] = digits[random() % 16];
+  std::size_t nibble = 0;
+  for (std::string::size_type i = 0; i < id.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) continue;
+    const unsigned char byte = bytes[nibble / 2];
+    id[i] = digits[nibble % 2 == 0 ? byte >> 4 : byte & 0x0f];
+    ++nibble;
+  }
   return id;
 }

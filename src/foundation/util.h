@@ -34,7 +34,15 @@ void guess(const std::string& type, const std::vector<std::string>& options,
            std::string& candidate);
 
 // A new random identifier: 36 characters, lower-case hex in groups of
-// 8-4-4-4-12.  Draws from random(); the entry point seeds it once.
+// 8-4-4-4-12, every one of the 32 digits drawn from the random source.
+// Throws "Could not draw a random identifier: <reason>." when the source
+// gives nothing.
 std::string uuid();
+
+// The random source of uuid(): fills `count` bytes, or returns false with
+// errno set.  The kernel's (getrandom) unless replaced; a test that needs
+// fixed identifiers puts its own in place and restores the one returned.
+using RandomBytes = bool (*)(unsigned char* bytes, std::size_t count);
+RandomBytes setRandomBytes(RandomBytes source);
 
 #endif

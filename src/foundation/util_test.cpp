@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdio_ext.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <set>
+#include <vector>
 
 #include "Context.h"
 #include "testutil.h"
@@ -224,14 +229,77 @@ TEST(Util, UuidShape) {
   }
 }
 
-TEST(Util, UuidFollowsTheSeed) {
+// Puts a random source in place for one scope.
+class ScopedRandomBytes {
+ public:
+  explicit ScopedRandomBytes(RandomBytes source) : mPrevious(setRandomBytes(source)) {}
+  ~ScopedRandomBytes() { setRandomBytes(mPrevious); }
+  ScopedRandomBytes(const ScopedRandomBytes&) = delete;
+  ScopedRandomBytes& operator=(const ScopedRandomBytes&) = delete;
+
+ private:
+  RandomBytes mPrevious;
+};
+
+TEST(Util, UuidTakesEveryDigitFromTheSource) {
+  ScopedRandomBytes fixed([](unsigned char* bytes, std::size_t count) {
+    static const unsigned char pattern[] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = pattern[i % 8];
+    return true;
+  });
+  // 0x01, 0x23, 0x45, ... high digit first; no digit is set aside for a
+  // version or variant.
+  EXPECT_EQ("01234567-89ab-cdef-0123-456789abcdef", uuid());
+}
+
+TEST(Util, UuidFailsWhenTheSourceGivesNothing) {
+  ScopedRandomBytes failing([](unsigned char*, std::size_t) {
+    errno = ENOSYS;
+    return false;
+  });
+  EXPECT_EQ("Could not draw a random identifier: " + std::string(strerror(ENOSYS)) + ".",
+            thrownText([] { uuid(); }));
+}
+
+// The kernel's source: no seed makes two processes (or two calls) repeat,
+// and every position takes many values.
+TEST(Util, KernelUuidsIgnoreTheSeedAndVaryInEveryDigit) {
   srandom(42);
-  const std::string a = uuid();
-  const std::string b = uuid();
-  EXPECT_NE(a, b);
+  const std::string first = uuid();
   srandom(42);
-  EXPECT_EQ(a, uuid());
-  EXPECT_EQ(b, uuid());
+  EXPECT_NE(first, uuid());
+
+  std::set<std::string> seen;
+  std::vector<std::set<char>> digits(36);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string id = uuid();
+    seen.insert(id);
+    for (std::size_t p = 0; p < id.size(); ++p) digits[p].insert(id[p]);
+  }
+  EXPECT_EQ(2000u, seen.size());
+  for (std::size_t p : {0, 7, 9, 12, 14, 17, 19, 22, 24, 35})
+    EXPECT_EQ(16u, digits[p].size()) << "position " << p;
+}
+
+// Identifiers are drawn ahead; a forked child must not use its parent's.
+TEST(Util, AForkedChildDrawsIdentifiersOfItsOwn) {
+  uuid();
+  int channel[2];
+  ASSERT_EQ(0, pipe(channel));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string id = uuid();
+    _exit(write(channel[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+  }
+  close(channel[1]);
+  char buffer[36];
+  const ssize_t got = read(channel[0], buffer, sizeof buffer);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(36, got);
+  EXPECT_NE(std::string(buffer, sizeof buffer), uuid());
 }
 
 // Only a lower bound: the pause must not return early without a signal.

@@ -10,9 +10,12 @@
 #include "command.h"
 #include "completion.h"
 #include "custom.h"
+#include "history.h"
 #include "info.h"
 #include "report.h"
+#include "stats.h"
 #include "sync.h"
+#include "timesheet.h"
 #include "version.h"
 
 extern Context context;
@@ -34,15 +37,15 @@ const Command kCommands[] = {
     // {"config", handleConfig},
     // {"show", handleShow},
     {"help", longUsage},
-    // {"stats", handleReportStats},
+    {"stats", handleReportStats},
     {"info", handleInfo},
-    // {"history.monthly", handleReportHistoryMonthly},
-    // {"history.annual", handleReportHistoryAnnual},
-    // {"ghistory.monthly", handleReportGHistoryMonthly},
-    // {"ghistory.annual", handleReportGHistoryAnnual},
-    // {"summary", handleReportSummary},
+    {"history.monthly", handleReportHistoryMonthly},
+    {"history.annual", handleReportHistoryAnnual},
+    {"ghistory.monthly", handleReportGHistoryMonthly},
+    {"ghistory.annual", handleReportGHistoryAnnual},
+    {"summary", handleReportSummary},
     // {"calendar", handleReportCalendar},
-    // {"timesheet", handleReportTimesheet},
+    {"timesheet", handleReportTimesheet},
     {"add", handleAdd},
     {"log", handleLog},
     {"append", handleAppend},

@@ -14,14 +14,8 @@ std::string epoch(int m, int d, int y, int hr = 12) {
   return std::to_string(Date(m, d, y, hr, 0, 0).toEpoch());
 }
 
-class HistoryTest : public CommandTest {
+class HistoryTest : public ReportTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    context.config.set("curses", "off");
-    context.config.set("color", "off");
-    context.config.set("defaultwidth", 80);
-  }
 
   // Nine tasks whose counts per month are worked out by hand (UTC):
   //   December 2010  added 5                         net  5

@@ -1,6 +1,7 @@
 // The stats and summary reports.
 #include "stats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -30,8 +31,8 @@ bool colorOn() {
 bool underlined() { return colorOn() && context.config.getBoolean("fontunderline"); }
 
 // Stored times are read as 32-bit values.
-long long stored32(const Task& task, const std::string& name) {
-  return static_cast<int>(storedEpoch(task.value(name)));
+long long storedTime(const Task& task, const std::string& name) {
+  return storedEpoch(task.value(name));
 }
 
 // What the statistics read from the data directory itself.
@@ -91,7 +92,7 @@ Statistics gather(const std::vector<const Task*>& tasks) {
   std::vector<std::string> tags;
   for (const Task* task : tasks) {
     ++stats.total;
-    const long long entry = stored32(*task, "entry");
+    const long long entry = storedTime(*task, "entry");
     switch (task->getStatus()) {
       case Task::pending:
         ++stats.pending;
@@ -99,7 +100,7 @@ Statistics gather(const std::vector<const Task*>& tasks) {
         break;
       case Task::completed:
         ++stats.completed;
-        stats.daysPending += static_cast<double>(stored32(*task, "end") - entry) / 86400;
+        stats.daysPending += static_cast<double>(storedTime(*task, "end") - entry) / 86400;
         break;
       case Task::waiting: ++stats.waiting; break;
       case Task::recurring: ++stats.recurring; break;
@@ -233,12 +234,12 @@ int handleReportSummary(std::string& outs) {
     const Task::status status = task->getStatus();
     if (status == Task::pending || status == Task::waiting) {
       ++figures.remaining;
-      const long long entry = stored32(*task, "entry");
+      const long long entry = storedTime(*task, "entry");
       if (entry != 0) figures.ageSeconds += static_cast<double>(now - entry);
     } else if (status == Task::completed) {
       ++figures.completed;
-      const long long entry = stored32(*task, "entry");
-      const long long end = stored32(*task, "end");
+      const long long entry = storedTime(*task, "entry");
+      const long long end = storedTime(*task, "end");
       if (entry != 0 && end != 0) figures.ageSeconds += static_cast<double>(end - entry);
     }
   }

@@ -118,7 +118,9 @@ TEST_F(JuneTimesheetTest, NumberOfWeeksFromTheSequence) {
     if (*c.sequence) ids(c.sequence);
     EXPECT_EQ(0, run());
     EXPECT_EQ(c.weeks, weeks(output).size());
-    if (c.weeks == 0) EXPECT_EQ("", output);
+    if (c.weeks == 0) {
+      EXPECT_EQ("", output);
+    }
   }
 }
 
@@ -224,9 +226,10 @@ TEST_F(TimesheetTest, WeeksStartAtLocalMidnightByTheCalendar) {
       const std::string expected = k == 0 ? "  Completed (1 tasks)" : "  Completed (2 tasks)";
       EXPECT_NE(std::string::npos, found[k].find(expected)) << found[k];
       EXPECT_NE(std::string::npos, found[k].find(" start" + std::to_string(k) + "\n")) << found[k];
-      if (k > 0)
+      if (k > 0) {
         EXPECT_NE(std::string::npos, found[k].find(" before" + std::to_string(k - 1) + "\n"))
             << found[k];
+      }
     }
   }
 }

@@ -15,10 +15,13 @@
 #include "custom.h"
 #include "edit.h"
 #include "export.h"
+#include "history.h"
 #include "info.h"
 #include "report.h"
 #include "shell.h"
+#include "stats.h"
 #include "sync.h"
+#include "timesheet.h"
 #include "version.h"
 
 extern Context context;
@@ -40,15 +43,15 @@ const Command kCommands[] = {
     {"config", handleConfig},
     {"show", handleShow},
     {"help", longUsage},
-    // {"stats", handleReportStats},
+    {"stats", handleReportStats},
     {"info", handleInfo},
-    // {"history.monthly", handleReportHistoryMonthly},
-    // {"history.annual", handleReportHistoryAnnual},
-    // {"ghistory.monthly", handleReportGHistoryMonthly},
-    // {"ghistory.annual", handleReportGHistoryAnnual},
-    // {"summary", handleReportSummary},
+    {"history.monthly", handleReportHistoryMonthly},
+    {"history.annual", handleReportHistoryAnnual},
+    {"ghistory.monthly", handleReportGHistoryMonthly},
+    {"ghistory.annual", handleReportGHistoryAnnual},
+    {"summary", handleReportSummary},
     {"calendar", handleReportCalendar},
-    // {"timesheet", handleReportTimesheet},
+    {"timesheet", handleReportTimesheet},
     {"add", handleAdd},
     {"log", handleLog},
     {"append", handleAppend},

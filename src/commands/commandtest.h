@@ -121,4 +121,16 @@ class CommandTest : public ::testing::Test {
   std::string screen;
 };
 
+// A report's frame: no terminal asked, no colour unless a test forces it,
+// and 80 columns.
+class ReportTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    context.config.set("curses", "off");
+    context.config.set("color", "off");
+    context.config.set("defaultwidth", 80);
+  }
+};
+
 #endif

@@ -10,14 +10,13 @@
 
 #include "Cmd.h"
 #include "Context.h"
-#include "DatabaseLock.h"
 #include "Filter.h"
+#include "ReportTasks.h"
 #include "Sequence.h"
 #include "Subst.h"
 #include "Table.h"
 #include "Task.h"
 #include "customTable.h"
-#include "recur.h"
 #include "text.h"
 
 extern Context context;
@@ -147,24 +146,8 @@ int handleCustomReport(const std::string& report, std::string& outs) {
 
   narrowSelection(report, filterText);
 
-  std::vector<Task> copies;
-  std::vector<const Task*> tasks;
-  {
-    // A failure before the commit releases the files and stores nothing.
-    DatabaseLock lock;
-    handleRecurrence();
-    if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
-      // Nothing to commit: the database's lists stay as loaded, and the
-      // report reads them in place.
-      context.tdb.loadInPlace(tasks, context.filter);
-    } else {
-      // The commit changes the lists: the report shows the tasks as loaded.
-      context.tdb.load(copies, context.filter);
-      tasks.reserve(copies.size());
-      for (const Task& task : copies) tasks.push_back(&task);
-    }
-    lock.commit();
-  }
+  ReportTasks loaded;
+  std::vector<const Task*> tasks = loaded.tasks();
 
   if (!context.sequence.empty()) Filter::applySequence(tasks, context.sequence);
 

@@ -13,13 +13,10 @@ namespace {
 // 2023-11-14 22:13:20 UTC, the entry time of every fixture task.
 const long kEntry = 1700000000;
 
-class InfoTest : public CommandTest {
+class InfoTest : public ReportTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    context.config.set("curses", "off");
-    context.config.set("color", "off");
-    context.config.set("defaultwidth", 80);
+    ReportTest::SetUp();
     line("info");
   }
 

@@ -1,0 +1,31 @@
+// The tasks that a report reads: the database locked, the recurrence pass
+// run, every task that passes the context's filter loaded (pending, then
+// completed), what the pass added committed, and the files unlocked.
+//
+//   ReportTasks loaded;                 // lock ... unlock
+//   for (const Task* task : loaded.tasks()) ...
+#ifndef PLOVIK_REPORTTASKS_H
+#define PLOVIK_REPORTTASKS_H
+
+#include <vector>
+
+#include "Task.h"
+
+class ReportTasks {
+ public:
+  // A failure before the commit releases the files and stores nothing.
+  ReportTasks();
+  ReportTasks(const ReportTasks&) = delete;
+  ReportTasks& operator=(const ReportTasks&) = delete;
+
+  // In load order.  Where nothing was committed they point into the
+  // database's own lists, valid until its next lock, commit or gc; else
+  // into copies that this object holds.
+  const std::vector<const Task*>& tasks() const { return mTasks; }
+
+ private:
+  std::vector<Task> mCopies;
+  std::vector<const Task*> mTasks;
+};
+
+#endif

@@ -110,6 +110,8 @@ class Table {
   friend bool sort_compare(int left, int right);
 
   void calculateColumnWidths();
+  // Puts the row indices in `order` into the order of the sort keys.
+  void sortRows(std::vector<int>& order);
   Color getColor(const int index, const int row, const int col) const;
   std::string formatHeader(const int col, const int width, const int padding) const;
   std::string formatHeaderDashedUnderline(const int col, const int width, const int padding) const;

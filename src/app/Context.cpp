@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Ambient.h"
 #include "Att.h"
 #include "File.h"
 #include "Path.h"
@@ -27,9 +28,12 @@ bool contextWritesTasks() { return context.cmd.isWriteCommand(); }
 
 }  // namespace
 
-Context::Context() { Filter::setWriteCommandTest(contextWritesTasks); }
+Context::Context() {
+  Filter::setWriteCommandTest(contextWritesTasks);
+  provideAmbient(config, stringtable, debugMessages);
+}
 
-Context::~Context() = default;
+Context::~Context() { withdrawAmbient(config); }
 
 void Context::initialize(int argc, const char* const* argv) {
   for (int i = 0; i < argc; ++i) {

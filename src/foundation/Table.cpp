@@ -5,24 +5,14 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <deque>
 #include <numeric>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
-#include "Context.h"
-#include "Date.h"
-#include "Duration.h"
 #include "Timer.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -256,7 +246,9 @@ void Table::sortOn(int col, order o) {
 
 void Table::setDateFormat(const std::string& dateFormat) { mDateFormat = dateFormat; }
 
-void Table::setReportName(const std::string& reportName) { mReportName = reportName; }
+void Table::setDueDateFormat(const std::string& dueDateFormat) {
+  mDueDateFormat = dueDateFormat;
+}
 
 int Table::rowCount() const { return mRows; }
 

@@ -14,12 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Context.h"
 #include "Date.h"
 #include "Duration.h"
 #include "Timer.h"
-
-extern Context context;
 
 // ---------------------------------------------------------------------------
 // Row order.
@@ -50,25 +47,6 @@ struct SortKey {
 // The table being sorted and its keys, set by render() around the sort.
 Table* table = nullptr;
 std::vector<SortKey>* keys = nullptr;
-
-// The format of the due-date orders, read from the configuration once a sort
-// first needs it.
-struct DueFormat {
-  bool known = false;
-  std::string format;
-};
-DueFormat* dueFormat = nullptr;
-
-const std::string& dueDateFormat(const std::string& reportName, DueFormat& due) {
-  if (!due.known) {
-    if (!reportName.empty())
-      due.format = context.config.get("report." + reportName + ".dateformat");
-    if (due.format.empty()) due.format = context.config.get("dateformat.report");
-    if (due.format.empty()) due.format = context.config.get("dateformat");
-    due.known = true;
-  }
-  return due.format;
-}
 
 int priorityRank(const std::string& priority) {
   if (priority == "L") return 1;
@@ -136,9 +114,8 @@ int emptyPlace(Table::order o) {
 // cells that are no text, priorities other than L, M and H, numbers that are
 // no number, dates or periods that do not parse, and two texts of one
 // number or date, whose comparison ends the whole comparison at this key.
-// `dateFormat` gives the format of the date orders when one is needed.
-template <class DateFormat>
-bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
+// `dateFormat` is the format by which the key's order reads dates.
+bool rankRows(SortKey& key, const Grid& grid, int rows, const std::string& dateFormat) {
   const Table::order o = key.order;
   const size_t count = static_cast<size_t>(rows);
 
@@ -193,7 +170,7 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
             d.value = static_cast<double>(spanOf(probe));
             break;
           default:
-            d.value = static_cast<double>(dateOf(probe, dateFormat(o)));
+            d.value = static_cast<double>(dateOf(probe, dateFormat));
             break;
         }
       }
@@ -238,15 +215,13 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, DateFormat dateFormat) {
 // throws out of the middle of it.
 class SortScope {
  public:
-  SortScope(Table* t, std::vector<SortKey>* k, DueFormat* due) {
+  SortScope(Table* t, std::vector<SortKey>* k) {
     table = t;
     keys = k;
-    dueFormat = due;
   }
   ~SortScope() {
     table = nullptr;
     keys = nullptr;
-    dueFormat = nullptr;
   }
   SortScope(const SortScope&) = delete;
   SortScope& operator=(const SortScope&) = delete;
@@ -319,7 +294,7 @@ bool sort_compare(int left, int right) {
       case Table::ascendingDueDate:
       case Table::descendingDueDate: {
         if (lt.empty() || rt.empty()) return !lt.empty() && rt.empty();
-        const std::string& format = dueDateFormat(table->mReportName, *dueFormat);
+        const std::string& format = table->mDueDateFormat;
         long long ld = dateOf(l, format), rd = dateOf(r, format);
         return key.order == Table::ascendingDueDate ? ld < rd : ld > rd;
       }
@@ -369,14 +344,12 @@ void Table::sortRows(std::vector<int>& order) {
     sortKeys.reserve(mSortColumns.size());
     for (int col : mSortColumns) sortKeys.push_back(SortKey{mSortOrder[col], col, {}, {}});
 
-    DueFormat due;
-    SortScope scope(this, &sortKeys, &due);
+    SortScope scope(this, &sortKeys);
     bool ranked = true;
-    for (SortKey& key : sortKeys)
-      ranked = rankRows(key, mData, mRows, [&](Table::order o) -> const std::string& {
-                 if (o != ascendingDueDate && o != descendingDueDate) return mDateFormat;
-                 return dueDateFormat(mReportName, due);
-               }) && ranked;
+    for (SortKey& key : sortKeys) {
+      const bool due = key.order == ascendingDueDate || key.order == descendingDueDate;
+      ranked = rankRows(key, mData, mRows, due ? mDueDateFormat : mDateFormat) && ranked;
+    }
 
     // The texts of the cells that are no text cells; a deque keeps them in
     // place.

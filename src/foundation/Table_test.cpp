@@ -9,10 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
@@ -338,11 +336,11 @@ std::string sortedNames(const std::vector<std::vector<const char*>>& rows,
 class TableSortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.set("dateformat", "m/d/Y");
-    context.config.set("dateformat.report", "");
+    settings().set("dateformat", "m/d/Y");
+    settings().set("dateformat.report", "");
   }
   void TearDown() override {
-    context.config.clear();
+    settings().clear();
   }
   ScopedTZ tz{"UTC"};
 };
@@ -524,9 +522,9 @@ TEST_F(TableSortTest, DueDatesReadByTheirOwnFormat) {
   EXPECT_EQ("second first third",
             sortedNames(twice, {{1, Table::descendingDueDate}}, "D/M/Y", "m/d/Y"));
   // The table reads no setting, and adds none.
-  const size_t settings = context.config.size();
+  const size_t before = settings().size();
   sortedNames(rows, {{1, Table::ascendingDueDate}}, "", "D/M/Y");
-  EXPECT_EQ(settings, context.config.size());
+  EXPECT_EQ(before, settings().size());
 }
 
 TEST_F(TableSortTest, PeriodOrders) {

@@ -1,17 +1,17 @@
 #include "Ambient.h"
 
-namespace {
-
 // Null until provided.  Plain pointers are set before any constructor runs,
 // so a provider made during static start-up finds them ready.
-Config* gSettings = nullptr;
+Config* ambient::providedSettings = nullptr;
+
+namespace {
+
 const StringTable* gMessages = nullptr;
 std::vector<std::string>* gDebugNotes = nullptr;
 
 }  // namespace
 
-Config& settings() {
-  if (gSettings) return *gSettings;
+Config& ambient::standInSettings() {
   static Config standIn;
   return standIn;
 }
@@ -28,14 +28,14 @@ void debugNote(const std::string& text) {
 
 void provideAmbient(Config& settings, const StringTable& messages,
                     std::vector<std::string>& debugNotes) {
-  gSettings = &settings;
+  ambient::providedSettings = &settings;
   gMessages = &messages;
   gDebugNotes = &debugNotes;
 }
 
 void withdrawAmbient(const Config& settings) {
-  if (gSettings != &settings) return;
-  gSettings = nullptr;
+  if (ambient::providedSettings != &settings) return;
+  ambient::providedSettings = nullptr;
   gMessages = nullptr;
   gDebugNotes = nullptr;
 }

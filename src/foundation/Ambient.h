@@ -12,8 +12,16 @@
 #include "Config.h"
 #include "StringTable.h"
 
-// The settings in force.
-Config& settings();
+namespace ambient {
+// What provideAmbient() set; null while nothing is provided.
+extern Config* providedSettings;
+Config& standInSettings();
+}  // namespace ambient
+
+// The settings in force.  Inline: a filter reads one for every task.
+inline Config& settings() {
+  return ambient::providedSettings ? *ambient::providedSettings : ambient::standInSettings();
+}
 // The message table of the user's language.
 const StringTable& messages();
 // Adds `text` to the debug messages that the run loop prints.

@@ -10,6 +10,7 @@
 #include "command.h"
 #include "completion.h"
 #include "custom.h"
+#include "import.h"
 #include "info.h"
 #include "report.h"
 #include "sync.h"
@@ -56,7 +57,7 @@ const Command kCommands[] = {
     // {"export.csv", handleExportCSV},
     // {"export.ical", handleExportiCal},
     // {"export.yaml", handleExportYAML},
-    // {"import", handleImport},
+    {"import", handleImport},
     {"duplicate", handleDuplicate},
     // {"edit", handleEdit},
     // {"shell", [](std::string&) { handleShell(); return 0; }},

@@ -185,7 +185,7 @@ std::string importTodoSh_2_0(const std::vector<std::string>& lines) {
   for (const auto& line : lines) {
     try {
       bool completed = false;
-      time_t end = time(nullptr);
+      time_t end = Date().toEpoch();
       split(words, line, ' ');
       converted.clear();
       std::string word;

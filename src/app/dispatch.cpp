@@ -10,6 +10,7 @@
 #include "command.h"
 #include "completion.h"
 #include "custom.h"
+#include "export.h"
 #include "import.h"
 #include "info.h"
 #include "report.h"
@@ -54,9 +55,9 @@ const Command kCommands[] = {
     {"delete", handleDelete},
     {"start", handleStart},
     {"stop", handleStop},
-    // {"export.csv", handleExportCSV},
-    // {"export.ical", handleExportiCal},
-    // {"export.yaml", handleExportYAML},
+    {"export.csv", handleExportCSV},
+    {"export.ical", handleExportiCal},
+    {"export.yaml", handleExportYAML},
     {"import", handleImport},
     {"duplicate", handleDuplicate},
     // {"edit", handleEdit},

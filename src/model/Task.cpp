@@ -358,22 +358,37 @@ std::string Task::composeCSV() const {
 }
 
 std::string Task::composeYAML() const {
-  std::vector<std::string> names;
-  Att::allNames(names);
-  std::sort(names.begin(), names.end());
+  // The record is ordered by name, so one walk over it meets the standard
+  // names in ascending byte order and the annotations in the order of
+  // their names; these are written after the attributes.
+  static const std::vector<std::string> standard = [] {
+    std::vector<std::string> names;
+    Att::allNames(names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
 
   std::string out = "  task:\n";
-  for (const auto& name : names) {
-    const std::string value = get(name);
-    if (!value.empty()) out += "    " + name + ": " + value + "\n";
+  std::vector<const Att*> annotations;
+  for (const auto& [name, att] : *this) {
+    if (isAnnotation(name)) {
+      annotations.push_back(&att);
+    } else if (!att.value().empty() &&
+               std::binary_search(standard.begin(), standard.end(), name)) {
+      out += "    ";
+      out += name;
+      out += ": ";
+      out += att.value();
+      out += '\n';
+    }
   }
 
-  std::vector<Att> annotations;
-  getAnnotations(annotations);
-  for (const auto& annotation : annotations) {
-    out += "    annotation:\n";
-    out += "      entry: " + annotation.name().substr(kAnnotationPrefixLength) + "\n";
-    out += "      description: " + annotation.value() + "\n";
+  for (const Att* annotation : annotations) {
+    out += "    annotation:\n      entry: ";
+    out.append(annotation->name(), kAnnotationPrefixLength, std::string::npos);
+    out += "\n      description: ";
+    out += annotation->value();
+    out += '\n';
   }
   return out;
 }

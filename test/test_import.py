@@ -18,15 +18,6 @@ TODO_TXT = shutil.which("todo-txt")
 TMUX = shutil.which("tmux")
 
 
-def stored_tasks(env):
-    """Every stored task as a dict of its attributes, pending file first."""
-    tasks = []
-    for name in ("pending.data", "completed.data"):
-        for line in env.data_lines(name):
-            tasks.append(dict(re.findall(r'(\w+):"([^"]*)"', line)))
-    return tasks
-
-
 def data_files(env):
     return {name: env.data_file(name) for name in ("pending.data", "completed.data", "undo.data")}
 
@@ -77,7 +68,7 @@ class TodoTxtTest(ImportTestCase):
 
         result = self.run_ok("import", "todo.txt")
         self.assertEqual("Imported 3 tasks successfully, with 0 errors.\n", result.stdout)
-        tasks = {task["description"]: task for task in stored_tasks(self.env)}
+        tasks = {task["description"]: task for task in self.env.stored_tasks()}
         self.assertEqual({"Call mom", "Pay rent", "Water the plants"}, set(tasks))
 
         mom = tasks["Call mom"]
@@ -109,7 +100,7 @@ class ReportAndRefusalTest(ImportTestCase):
         self.assertEqual("Imported 2 tasks successfully, with 1 errors.\n"
                          "\nCould not import:\n\nPay rent due:notadate", result.stdout)
         self.assertEqual(["First", "Buy milk", "Call Bob"],
-                         [task["description"] for task in stored_tasks(self.env)])
+                         [task["description"] for task in self.env.stored_tasks()])
 
     def test_command_lines_are_added_one_by_one(self):
         self.run_ok("add", "First")
@@ -118,7 +109,7 @@ class ReportAndRefusalTest(ImportTestCase):
                                   "Watch it depends:1\n")
         self.assertEqual("Imported 2 tasks successfully, with 1 errors.\n"
                          "\nCould not import:\n\nWeekly recur:weekly", result.stdout)
-        tasks = stored_tasks(self.env)
+        tasks = self.env.stored_tasks()
         self.assertEqual(("home", "bills"), (tasks[1]["project"], tasks[1]["tags"]))
         self.assertEqual(tasks[0]["uuid"], tasks[2]["depends"])
 
@@ -239,7 +230,7 @@ class QuestionTest(ImportTestCase):
         accepted = self.pane_run(["import", path], "y")
         self.assertIn("Imported 1 tasks successfully, with 0 errors.", accepted)
         self.assertIn("EXIT:0", accepted)
-        self.assertEqual(2, len(stored_tasks(self.env)))
+        self.assertEqual(2, len(self.env.stored_tasks()))
 
         # Off a terminal nothing is asked, and the kind is not shown.
         piped = self.run_ok("import", path)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "Context.h"
 #include "File.h"
@@ -116,14 +117,19 @@ bool isTodoFile(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::vector<std::string> keptLines(const std::vector<std::string>& fileLines) {
-  std::vector<std::string> lines;
-  lines.reserve(fileLines.size());
-  for (const auto& line : fileLines) {
-    std::string kept = trim(line, " ");
-    if (!kept.empty()) lines.push_back(std::move(kept));
+std::vector<std::string> keptLines(std::vector<std::string> fileLines) {
+  // Compacted in place: a large file is held once, not twice.
+  size_t kept = 0;
+  for (auto& line : fileLines) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    line.erase(line.find_last_not_of(' ') + 1);
+    line.erase(0, first);
+    if (&fileLines[kept] != &line) fileLines[kept] = std::move(line);
+    ++kept;
   }
-  return lines;
+  fileLines.resize(kept);
+  return fileLines;
 }
 
 fileType determineFileType(const std::vector<std::string>& lines) {
@@ -153,7 +159,7 @@ int handleImport(std::string& outs) {
   // A file that cannot be opened reads as no lines.
   std::vector<std::string> fileLines;
   File::read(file, fileLines);
-  const std::vector<std::string> lines = keptLines(fileLines);
+  const std::vector<std::string> lines = keptLines(std::move(fileLines));
 
   const Kind* kind = kindOf(determineFileType(lines));
   if (!kind)

@@ -27,7 +27,7 @@ int handleImport(std::string& outs);
 
 // The lines of a file as every reader receives them: trimmed of leading and
 // trailing blanks, the empty ones left out.
-std::vector<std::string> keptLines(const std::vector<std::string>& fileLines);
+std::vector<std::string> keptLines(std::vector<std::string> fileLines);
 
 // Decides the kind of the kept lines by fixed rules, the first that holds.
 fileType determineFileType(const std::vector<std::string>& lines);

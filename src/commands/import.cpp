@@ -121,6 +121,8 @@ std::vector<std::string> keptLines(std::vector<std::string> fileLines) {
   // Compacted in place: a large file is held once, not twice.
   size_t kept = 0;
   for (auto& line : fileLines) {
+    // A file written with CR LF line ends has its CR left by the split.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     line.erase(line.find_last_not_of(' ') + 1);

@@ -25,8 +25,8 @@ enum fileType {
 // no file name, when the kind cannot be told, or when the user declines.
 int handleImport(std::string& outs);
 
-// The lines of a file as every reader receives them: trimmed of leading and
-// trailing blanks, the empty ones left out.
+// The lines of a file as every reader receives them: without a CR of a CR LF
+// line end, trimmed of leading and trailing blanks, the empty ones left out.
 std::vector<std::string> keptLines(std::vector<std::string> fileLines);
 
 // Decides the kind of the kept lines by fixed rules, the first that holds.

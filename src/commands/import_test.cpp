@@ -102,6 +102,9 @@ TEST(DetermineFileType, RulesInTheirOrder) {
 TEST(KeptLines, TrimsBlanksKeepsTabsAndDropsEmptyLines) {
   EXPECT_EQ((std::vector<std::string>{"a b", "\tc\t", "x 2011-03-01 pay rent"}),
             keptLines({"  a b  ", "", "   ", "\tc\t", "   x 2011-03-01 pay rent"}));
+  // CR LF line ends: the CR goes with the line end, one CR only.
+  EXPECT_EQ((std::vector<std::string>{"Buy milk", "a\rb", "c\r"}),
+            keptLines({"Buy milk  \r", "\r", " \r", "a\rb\r", "c\r\r"}));
 }
 
 TEST(Identifier, TextOfEveryKind) {
@@ -150,14 +153,19 @@ TEST_F(ImportCommandTest, RefusesWithoutReadingOrStoring) {
 }
 
 TEST_F(ImportCommandTest, RunsTheReaderOfTheKindWithoutAskingOffATerminal) {
-  writeTextFile(dir.file("tasks.txt"), "  Buy milk # from the shop  \n\nCall the bank about it\n");
+  // Written with CR LF line ends.
+  writeTextFile(dir.file("tasks.txt"),
+                "  Buy milk # from the shop  \r\n\r\nCall the bank about it\r\n");
   line("import");
   words("  " + dir.file("tasks.txt") + "  ");
   EXPECT_EQ(0, run(handleImport));
   EXPECT_EQ("Imported 2 tasks successfully, with 0 errors.\n", output);
   // Standard output is no terminal here: no question, no identifier.
   EXPECT_EQ("", screen);
-  EXPECT_EQ(3u, stored().size());
+  const std::vector<Task> tasks = stored();
+  ASSERT_EQ(3u, tasks.size());
+  EXPECT_EQ("Buy milk", tasks[1].get("description"));
+  EXPECT_EQ("Call the bank about it", tasks[2].get("description"));
   // The import's own command is back once the readers ran the grammar.
   EXPECT_EQ("import", context.cmd.command);
 }

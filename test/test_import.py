@@ -102,6 +102,12 @@ class ReportAndRefusalTest(ImportTestCase):
         self.assertEqual(["First", "Buy milk", "Call Bob"],
                          [task["description"] for task in self.env.stored_tasks()])
 
+    def test_the_shadow_file_shows_the_imported_tasks(self):
+        shadow = self.env.path("shadow.txt")
+        self.env.add_settings({"shadow.file": shadow, "shadow.command": "ls"})
+        self.assertEqual(0, self.import_text("Buy milk today\n").status)
+        self.assertIn("Buy milk today", self.env.read_file(shadow))
+
     def test_command_lines_are_added_one_by_one(self):
         self.run_ok("add", "First")
         result = self.import_text("Pay rent pro:home +bills\n"

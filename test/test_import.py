@@ -26,8 +26,7 @@ class ImportTestCase(PlovikTestCase):
     SETTINGS = {"confirmation": "no", "echo.command": "no"}
 
     def import_text(self, text, name="in.txt"):
-        # Named from the scratch root, where plovik runs: a name that begins
-        # with "/" and holds two more reads as a substitution.
+        # Named from the scratch root, where plovik runs.
         self.env.write_file(self.env.path(name), text)
         return self.env.run("import", name)
 
@@ -101,6 +100,15 @@ class ReportAndRefusalTest(ImportTestCase):
                          "\nCould not import:\n\nPay rent due:notadate", result.stdout)
         self.assertEqual(["First", "Buy milk", "Call Bob"],
                          [task["description"] for task in self.env.stored_tasks()])
+
+    def test_a_file_named_by_its_absolute_path(self):
+        # Its slashes are a path, never a substitution.
+        path = self.env.path("sub", "dir", "tasks.txt")
+        os.makedirs(os.path.dirname(path))
+        self.env.write_file(path, "Buy milk at the shop\n")
+        result = self.env.run("import", path)
+        self.assertEqual(0, result.status, result.stdout)
+        self.assertIn("Imported 1 tasks successfully, with 0 errors.", result.stdout)
 
     def test_the_shadow_file_shows_the_imported_tasks(self):
         shadow = self.env.path("shadow.txt")

@@ -26,26 +26,13 @@ PLACED = {
 # Test helpers living beside layered code: they fixture everything above.
 TEST_HELPERS = {"commandtest.h"}
 
-# Upward includes that the design keeps, as (file name, header) with why.
+# Upward includes that the design keeps: (file name, header or whole layer)
+# and why.
 ALLOWED = {
     # The command table names every command, the reports among them: it is
     # the one place the run loop learns which function a word runs.
-    ("dispatch.cpp", "calendar.h"): "the command table",
-    ("dispatch.cpp", "colors.h"): "the command table",
-    ("dispatch.cpp", "command.h"): "the command table",
-    ("dispatch.cpp", "completion.h"): "the command table",
-    ("dispatch.cpp", "config.h"): "the command table",
-    ("dispatch.cpp", "custom.h"): "the command table",
-    ("dispatch.cpp", "edit.h"): "the command table",
-    ("dispatch.cpp", "export.h"): "the command table",
-    ("dispatch.cpp", "history.h"): "the command table",
-    ("dispatch.cpp", "info.h"): "the command table",
-    ("dispatch.cpp", "report.h"): "the command table",
-    ("dispatch.cpp", "shell.h"): "the command table",
-    ("dispatch.cpp", "stats.h"): "the command table",
-    ("dispatch.cpp", "sync.h"): "the command table",
-    ("dispatch.cpp", "timesheet.h"): "the command table",
-    ("dispatch.cpp", "version.h"): "the command table",
+    ("dispatch.cpp", "commands"): "the command table",
+    ("dispatch.cpp", "reports"): "the command table",
     # The run loop colours its messages with the reports' colour rules.
     ("run.cpp", "rules.h"): "the run loop's colouring",
 }
@@ -94,8 +81,9 @@ def main():
                 picture[(layer, target)] = picture.get((layer, target), 0) + 1
                 if LAYERS.index(target) <= LAYERS.index(layer):
                     continue
-                if (name, header) in ALLOWED:
-                    used.add((name, header))
+                allowed = next((k for k in ((name, header), (name, target)) if k in ALLOWED), None)
+                if allowed:
+                    used.add(allowed)
                     continue
                 rel = os.path.relpath(path, os.path.dirname(root))
                 upward.append("%s:%d: %s (%s) includes %s (%s)"

@@ -43,10 +43,10 @@ class LayersTest(unittest.TestCase):
             ("commands/commandtest.h", '#include "rules.h"\n', False),
             ("plovik.cpp", '#include "rules.h"\n', False),
             ("tests/UnitTest.cpp", '#include "Context.h"\n', False),
-            # The allow-list names a file and a header, not a whole file.
-            ("app/dispatch.cpp", '#include "command.h"\n', False),
-            ("app/dispatch.cpp", '#include "rules.h"\n', True),
+            # The allow-list names a file with a header or a whole layer.
+            ("app/dispatch.cpp", '#include "command.h"\n#include "rules.h"\n', False),
             ("app/run.cpp", '#include "rules.h"\n', False),
+            ("app/run.cpp", '#include "command.h"\n', True),
             ("app/grammar.cpp", '#include "rules.h"\n', True),
             # A header outside the layers is placed where PLACED says.
             ("model/diff.cpp", '#include "main.h"\n', False),

@@ -35,6 +35,16 @@ ALLOWED = {
     ("dispatch.cpp", "reports"): "the command table",
     # The run loop colours its messages with the reports' colour rules.
     ("run.cpp", "rules.h"): "the run loop's colouring",
+    # The editor and the exports write stored values as the reports do.
+    ("edit.cpp", "values.h"): "values written as the reports write them",
+    ("export.cpp", "values.h"): "values written as the reports write them",
+    # The database runs the user's hooks around locks, commits and undo, and
+    # sizes the undo table to the terminal: the hook registry and the
+    # terminal's width are the context's.
+    ("TDB.cpp", "Context.h"): "hooks and the terminal width",
+    # The dependency rules look tasks up in the context's database.
+    ("dependency.cpp", "Context.h"): "the dependency rules' database",
+    ("dependency.cpp", "TDB.h"): "the dependency rules' database",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,0 +1,44 @@
+// The commit journal read back from its text.
+#include "journal.h"
+
+#include <cstdlib>
+
+// False for a journal that was cut short or is not ours: then nothing of it
+// was carried out, and it is discarded.
+bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
+  const std::string header = kJournalHeader;
+  const std::string trailer = kJournalTrailer;
+  if (text.compare(0, header.size(), header) != 0) return false;
+  size_t pos = header.size();
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) return false;
+    const std::string line = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (line + "\n" == trailer) return pos == text.size();
+
+    JournalEntry entry;
+    if (line.compare(0, 8, "replace ") == 0) {
+      entry.replace = true;
+      entry.name = line.substr(8);
+    } else if (line.compare(0, 7, "append ") == 0) {
+      std::string rest = line.substr(7);
+      size_t blank1 = rest.find(' ');
+      size_t blank2 = blank1 == std::string::npos ? blank1 : rest.find(' ', blank1 + 1);
+      if (blank2 == std::string::npos) return false;
+      entry.name = rest.substr(0, blank1);
+      char* end = nullptr;
+      long long offset = strtoll(rest.c_str() + blank1 + 1, &end, 10);
+      unsigned long long length = strtoull(rest.c_str() + blank2 + 1, &end, 10);
+      if (offset < 0 || *end != '\0' || length > text.size() - pos) return false;
+      entry.offset = static_cast<off_t>(offset);
+      entry.contents = text.substr(pos, static_cast<size_t>(length));
+      pos += static_cast<size_t>(length);
+    } else {
+      return false;
+    }
+    if (!isDataName(entry.name)) return false;
+    entries.push_back(std::move(entry));
+  }
+  return false;
+}

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "Context.h"
+#include "DatabaseLock.h"
 #include "Filter.h"
 #include "Sequence.h"
+#include "recur.h"
 
 extern Context context;
 
@@ -164,4 +166,15 @@ void Selection::changed(std::size_t index, const Task& before) {
     }
   }
   if (!now.empty()) mByParent[now].insert(index);
+}
+
+void selectPendingTasks(std::vector<Task>& tasks) {
+  {
+    DatabaseLock lock;
+    handleRecurrence();
+    context.tdb.loadPending(tasks, context.filter);
+    lock.commit();
+  }
+
+  Filter::applySequence(tasks, context.sequence);
 }

@@ -75,4 +75,11 @@ class Selection {
   mutable std::unordered_map<std::string, std::set<std::size_t>> mByParent;
 };
 
+// The pending tasks that the command line names, as _urgency and info read
+// them: under the lock, the recurrence pass, then the pending tasks that
+// pass the context's filter, committed; after the unlock only those whose
+// IDs the context's sequence names are kept, in load order (none for an
+// empty sequence).  Throws "Task <id> not found." for an ID without a task.
+void selectPendingTasks(std::vector<Task>& tasks);
+
 #endif

@@ -98,7 +98,7 @@ void TDB::lock(bool lockFile) {
   try {
     for (auto& location : mLocations) {
       openLocation(location);
-      recover(location);
+      recoverJournal(location, mLock);
     }
   } catch (...) {
     for (auto& location : mLocations) closeLocation(location);

@@ -205,13 +205,10 @@ class TDB {
   void openLocation(Location& location);
   void closeLocation(Location& location);
   bool lockDescriptor(int& fd, const std::string& file);
-  // Finishes (or discards) a change that a killed process left behind.
-  void recover(Location& location);
   // Writes the changes of one directory's files as one step (see TDB.cpp).
   // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
   Location* locationOf(const std::string& dir);
-  int* handleOf(Location& location, const std::string& name);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;
   // Parses every task line of `text` into mPending (numbered, and entered in

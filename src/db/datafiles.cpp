@@ -125,6 +125,19 @@ bool sameFile(int fd, const std::string& path) {
 
 TDB::DirectorySync directorySync = fsync;
 
+std::string directoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string trailingSlashless(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
 // Makes the entries of the directory durable: the files created, renamed
 // or removed in it.  False, with errno set, when it cannot; a file system
 // that cannot sync a directory at all (EINVAL) counts as done.
@@ -159,11 +172,6 @@ std::string writeTarget(const std::string& path) {
   return target;
 }
 
-std::string directoryOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Removes what a process killed while it wrote the replacement of the data
 // file `path` left, beside the file or beside the file its link leads to.
@@ -173,12 +181,30 @@ void removeLeftover(const std::string& path) {
   if (target != path) ::unlink((target + kNewSuffix).c_str());
 }
 
-std::string trailingSlashless(std::string dir) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
+void syncDirectoriesOf(const std::set<std::string>& files) {
+  std::set<std::string> directories;
+  for (const auto& file : files)
+    if (directories.insert(directoryOf(file)).second) syncDirectory(directoryOf(file));
 }
 
-}  // namespace
+int openReplacement(const std::string& temp, bool locking) {
+  int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && locking) flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+}
+
+bool renameOver(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool rewriteFrom(int fd, off_t offset, const std::string& bytes) {
+  return ftruncate(fd, offset) == 0 && writeAt(fd, bytes, offset) && fdatasync(fd) == 0;
+}
+
+void replaceDescriptor(int& held, int fd) {
+  ::close(held);
+  held = fd;
+}
 
 bool isDataName(const std::string& name) {
   return name == kPendingName || name == kCompletedName || name == kUndoName;
@@ -259,10 +285,10 @@ Location* TDB::locationOf(const std::string& dir) {
   return nullptr;
 }
 
-int* TDB::handleOf(Location& location, const std::string& name) {
-  if (name == kPendingName) return &location.pending;
-  if (name == kCompletedName) return &location.completed;
-  return &location.undo;
+int& descriptorOf(Location& location, const std::string& name) {
+  if (name == kPendingName) return location.pending;
+  if (name == kCompletedName) return location.completed;
+  return location.undo;
 }
 
 void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
@@ -278,7 +304,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   Location* location = locationOf(dir);
   if (!location || location->pending < 0 || location->completed < 0 || location->undo < 0) {
     openLocation(own);
-    recover(own);
+    recoverJournal(own, mLock);
     location = &own;
   }
 
@@ -289,7 +315,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   // undo and merge read the two as one.
   for (const auto& c : changes) {
     if (c.replace || c.name != kUndoName) continue;
-    const int fd = *handleOf(*location, c.name);
+    const int fd = descriptorOf(*location, c.name);
     if (!endsWithWholeBlock(fd, sizeOf(fd)))
       throw std::string("The last transaction in '" + fileName(c) +
                         "' is cut short; nothing was changed.");
@@ -333,7 +359,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   // 2. Appends go after the current end, on a line of their own.
   for (auto& c : changes) {
     if (c.replace) continue;
-    const int fd = *handleOf(*location, c.name);
+    const int fd = descriptorOf(*location, c.name);
     c.offset = sizeOf(fd);
     if (c.offset < 0) fail(fileName(c));
     if (!endsWithNewline(fd, c.offset)) c.contents.insert(0, "\n");
@@ -357,12 +383,12 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   // stay for the next lock to finish.
   for (auto& c : changes) {
     if (c.replace) continue;
-    const int fd = *handleOf(*location, c.name);
+    const int fd = descriptorOf(*location, c.name);
     if (writeAt(fd, c.contents, c.offset) && fdatasync(fd) == 0) continue;
     bool restored = true;
     for (const auto& a : changes) {
       if (a.replace) continue;
-      const int written = *handleOf(*location, a.name);
+      const int written = descriptorOf(*location, a.name);
       if (ftruncate(written, a.offset) != 0 || fdatasync(written) != 0) restored = false;
     }
     if (restored) fail(fileName(c));
@@ -382,9 +408,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     } else {
       // Closing the old file wakes anyone waiting on it; they find it
       // replaced and wait on the new one, which we hold.
-      int* handle = handleOf(*location, c.name);
-      ::close(*handle);
-      *handle = c.fd;
+      replaceDescriptor(descriptorOf(*location, c.name), c.fd);
     }
     c.fd = -1;
   }
@@ -393,59 +417,4 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
   // a sync that fails is no failure of the change.
   for (const auto& directory : replaced) syncDirectory(directory);
   removeJournal(journal, dir);
-}
-
-// Finishes a change that a killed process left in the journal, or discards
-// one that was cut short before anything was changed.
-void TDB::recover(Location& location) {
-  const std::string dir = location.path;
-  const std::string journal = dir + "/" + kJournalName;
-  std::string text;
-  if (!readFileByName(journal, text)) {
-    // Leftovers of a process killed while it wrote replacement files.
-    if (mLock && errno == ENOENT)
-      for (const char* name : {kPendingName, kCompletedName, kUndoName})
-        removeLeftover(dir + "/" + name);
-    return;
-  }
-
-  std::vector<JournalEntry> entries;
-  if (!parseJournal(text, entries)) {
-    if (!mLock) return;  // without locks it may be another process's, still being written
-    for (const char* name : {kPendingName, kCompletedName, kUndoName})
-      removeLeftover(dir + "/" + name);
-    ::unlink(journal.c_str());
-    context.debug("TDB: discarded the unfinished journal " + journal);
-    return;
-  }
-
-  std::set<std::string> replaced;  // the directories of the replaced files
-  for (const auto& entry : entries) {
-    const std::string target = dir + "/" + entry.name;
-    int* handle = handleOf(location, entry.name);
-    if (entry.replace) {
-      // Beside the file a link leads to, as the change wrote it.
-      const std::string file = writeTarget(target);
-      const std::string temp = file + kNewSuffix;
-      int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0) continue;  // renamed already
-      if (mLock) flock(fd, LOCK_EX | LOCK_NB);
-      if (::rename(temp.c_str(), file.c_str()) != 0) {
-        ::close(fd);
-        throw std::string("Could not write '" + target + "'.");
-      }
-      ::close(*handle);
-      *handle = fd;
-      replaced.insert(directoryOf(file));
-    } else {
-      off_t size = sizeOf(*handle);
-      if (size < entry.offset) continue;  // not the file the journal was made for
-      if (ftruncate(*handle, entry.offset) != 0 || !writeAt(*handle, entry.contents, entry.offset) ||
-          fdatasync(*handle) != 0)
-        throw std::string("Could not write '" + target + "'.");
-    }
-  }
-  for (const auto& directory : replaced) syncDirectory(directory);
-  removeJournal(journal, dir);
-  context.debug("TDB: completed the interrupted change recorded in " + journal);
 }

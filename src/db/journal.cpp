@@ -1,7 +1,15 @@
 // The commit journal read back from its text.
 #include "journal.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <set>
+
+#include "Context.h"
+
+extern Context context;
 
 // False for a journal that was cut short or is not ours: then nothing of it
 // was carried out, and it is discarded.
@@ -41,4 +49,58 @@ bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
     entries.push_back(std::move(entry));
   }
   return false;
+}
+
+void replayJournal(const std::vector<JournalEntry>& entries, Location& location, bool locking) {
+  std::set<std::string> replaced;  // the files renamed into place
+  for (const auto& entry : entries) {
+    const std::string target = location.path + "/" + entry.name;
+    int& handle = descriptorOf(location, entry.name);
+    if (entry.replace) {
+      // Beside the file a link leads to, as the change wrote it.
+      const std::string file = writeTarget(target);
+      const std::string temp = file + kNewSuffix;
+      const int fd = openReplacement(temp, locking);
+      if (fd < 0) continue;  // renamed already
+      if (!renameOver(temp, file)) {
+        ::close(fd);
+        throw std::string("Could not write '" + target + "'.");
+      }
+      replaceDescriptor(handle, fd);
+      replaced.insert(file);
+    } else {
+      off_t size = sizeOf(handle);
+      if (size < entry.offset) continue;  // not the file the journal was made for
+      if (!rewriteFrom(handle, entry.offset, entry.contents))
+        throw std::string("Could not write '" + target + "'.");
+    }
+  }
+  syncDirectoriesOf(replaced);
+}
+
+void recoverJournal(Location& location, bool locking) {
+  const std::string dir = location.path;
+  const std::string journal = dir + "/" + kJournalName;
+  std::string text;
+  if (!readFileByName(journal, text)) {
+    // Leftovers of a process killed while it wrote replacement files.
+    if (locking && errno == ENOENT)
+      for (const char* name : {kPendingName, kCompletedName, kUndoName})
+        removeLeftover(dir + "/" + name);
+    return;
+  }
+
+  std::vector<JournalEntry> entries;
+  if (!parseJournal(text, entries)) {
+    if (!locking) return;  // without locks it may be another process's, still being written
+    for (const char* name : {kPendingName, kCompletedName, kUndoName})
+      removeLeftover(dir + "/" + name);
+    ::unlink(journal.c_str());
+    context.debug("TDB: discarded the unfinished journal " + journal);
+    return;
+  }
+
+  replayJournal(entries, location, locking);
+  removeJournal(journal, dir);
+  context.debug("TDB: completed the interrupted change recorded in " + journal);
 }

@@ -45,4 +45,19 @@ std::string composeJournal(const Entries& entries) {
 // was carried out, and it is discarded.
 bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries);
 
+// Carries out the entries of a complete journal on the open files of
+// `location`: a replacement file still beside its data file is renamed over
+// it (locked first when `locking`; one that is gone was renamed already),
+// and an append cuts its file back to its offset and writes its bytes
+// there, so that a second run gives the same bytes.  An append to a file
+// shorter than its offset is passed over: that file is not the one the
+// journal was made for.  Throws "Could not write '<file>'.".
+void replayJournal(const std::vector<JournalEntry>& entries, Location& location, bool locking);
+
+// Finishes a change that a killed process left in the journal of
+// `location`, or discards one that was cut short before anything was
+// changed, with the replacement files it left.  Without `locking` a journal
+// cut short is left alone: another process may still be writing it.
+void recoverJournal(Location& location, bool locking);
+
 #endif

@@ -1,6 +1,8 @@
 // Stored task lines as texts and line lists.
 #include "tasklines.h"
 
+#include <cstring>
+
 std::string linesText(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) {
@@ -31,3 +33,11 @@ int findTaskLine(const std::vector<std::string>& lines, const std::string& uuid)
 }
 
 bool closedStatus(Task::status s) { return s == Task::completed || s == Task::deleted; }
+
+size_t lineCount(const std::string& text) {
+  size_t count = 1;
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); (p = static_cast<const char*>(memchr(p, '\n', end - p))); ++p)
+    ++count;
+  return count;
+}

@@ -29,6 +29,10 @@ bool forEachTaskLine(const std::string& text, Take take) {
   return true;
 }
 
+// An upper bound of the task lines of `text`, for reserving room: its line
+// feeds and one.
+size_t lineCount(const std::string& text);
+
 // Lines (as File::read gives them, without line feeds) as one text.
 std::string linesText(const std::vector<std::string>& lines);
 

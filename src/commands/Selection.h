@@ -2,10 +2,10 @@
 // database (loaded once, with an empty filter) and those among them that the
 // command line's IDs name.  Call it between the lock and the commit.
 //
-// Where the database can give the named tasks alone from its scan of the
-// stored lines, and the command line adds no dependency (whose checks walk
-// the pending tasks), only those are parsed; the others are read at the
-// first look at one of them.
+// Where no new task is queued and the command line adds no dependency
+// (whose checks walk the pending tasks), the named tasks are taken from the
+// database's PendingView, which parses only those where it could scan the
+// stored lines; the others are read at the first look at one of them.
 #ifndef PLOVIK_SELECTION_H
 #define PLOVIK_SELECTION_H
 

@@ -1,4 +1,6 @@
 // The stored pending tasks as a scan of their lines or a parse gives them.
+#include "PendingView.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,11 +10,50 @@
 #include "storedline.h"
 #include "tasklines.h"
 
-// Appends the facts of every task line of `text` to mFacts and gives each
-// line, its number and whether it is composed to `took`; false at the first
-// line that must be parsed to know its facts.
+void PendingView::forget() {
+  mFacts.clear();
+  mScannedLines.clear();
+  mScannedTasks.clear();
+  std::vector<std::string>().swap(mScannedTexts);
+  std::vector<std::string>().swap(mUnscannedTexts);
+  mFactsRead = false;
+  mFactsScanned = false;
+}
+
+bool PendingView::scanned() const { return mFactsScanned && !mTdb.mPendingLoaded; }
+
+void PendingView::read() {
+  if (scanned() || mTdb.mPendingLoaded) return;
+  if (!mFactsScanned && !mFactsRead) {
+    Timer timer("TDB::loadPending");
+    scan();
+  }
+  if (!scanned()) tasks();
+}
+
+std::size_t PendingView::size() {
+  read();
+  return scanned() ? mScannedLines.size() : mTdb.mPending.size();
+}
+
+StoredFacts PendingView::facts(std::size_t position) {
+  read();
+  return scanned() ? mFacts[position] : factsOf(mTdb.mPending[position]);
+}
+
+const std::vector<Task>& PendingView::tasks() {
+  Timer timer("TDB::loadPending");
+  mTdb.readPending(true);
+  return mTdb.mPending;
+}
+
+int PendingView::nextId() {
+  read();
+  return mTdb.nextId();
+}
+
 template <class Took>
-bool TDB::scanLines(const std::string& text, Took took) {
+bool PendingView::scanLines(const std::string& text, Took took) {
   return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
     LineFacts facts;
     if (!readPlainLine(line, facts)) return false;
@@ -26,13 +67,15 @@ bool TDB::scanLines(const std::string& text, Took took) {
   });
 }
 
-bool TDB::scanPendingFacts() {
+bool PendingView::scan() {
+  const auto& locations = mTdb.mLocations;
   // Room for the completed files too: a moved text would leave the views
   // into a short one dangling.
-  mScannedTexts.reserve(2 * mLocations.size());
-  mScannedTexts.assign(mLocations.size(), std::string());
-  for (size_t i = 0; i < mLocations.size(); ++i) {
-    readTaskText(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, mScannedTexts[i]);
+  mScannedTexts.reserve(2 * locations.size());
+  mScannedTexts.assign(locations.size(), std::string());
+  for (size_t i = 0; i < locations.size(); ++i) {
+    mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
+                      mScannedTexts[i]);
     const std::string& text = mScannedTexts[i];
     mFacts.reserve(mFacts.size() + lineCount(text));
     mScannedLines.reserve(mFacts.capacity());
@@ -45,28 +88,29 @@ bool TDB::scanPendingFacts() {
       mScannedTexts.resize(i + 1);
       std::vector<std::string> read;
       read.swap(mScannedTexts);
-      forgetFacts();
+      forget();
       mUnscannedTexts = std::move(read);
       return false;
     }
   }
   // The numbers that a reading of the pending files would give.
-  mId = 1 + static_cast<int>(mScannedLines.size());
+  mTdb.mId = 1 + static_cast<int>(mScannedLines.size());
   mFactsScanned = true;
   // The uuid check now has the scanned tasks to look at.
-  uuidsChanged();
+  mTdb.uuidsChanged();
   return true;
 }
 
-void TDB::addCompletedFacts() {
+void PendingView::addCompletedFacts() {
+  const auto& locations = mTdb.mLocations;
   const size_t pendingFacts = mFacts.size();
   const size_t pendingTexts = mScannedTexts.size();
-  if (!mCompletedLoaded) {
+  if (!mTdb.mCompletedLoaded) {
     bool plain = true;
-    for (size_t i = 0; plain && i < mLocations.size(); ++i) {
+    for (size_t i = 0; plain && i < locations.size(); ++i) {
       mScannedTexts.emplace_back();
-      readTaskText(mLocations[i].completed, mLocations[i].path + "/" + kCompletedName,
-                   mScannedTexts.back());
+      mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
+                        mScannedTexts.back());
       mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back()));
       plain = scanLines(mScannedTexts.back(), [](std::string_view, int, bool) {});
     }
@@ -74,38 +118,32 @@ void TDB::addCompletedFacts() {
     mFacts.resize(pendingFacts);
     mScannedTexts.resize(pendingTexts);
   }
-  for (const auto& task : completed()) mFacts.push_back(factsOf(task));
+  for (const auto& task : mTdb.completed()) mFacts.push_back(factsOf(task));
 }
 
-TDB::StoredFacts TDB::factsOf(const Task& task) {
+StoredFacts PendingView::factsOf(const Task& task) {
   return {task.value("uuid"), task.value("status"), task.value("project"), task.value("due"),
           task.value("priority")};
 }
 
-const std::vector<TDB::StoredFacts>& TDB::storedFacts() {
+const std::vector<StoredFacts>& PendingView::withCompleted() {
   if (mFactsRead) return mFacts;
   Timer timer("TDB::loadPending");
-  if (!mFactsScanned && !mPendingLoaded) scanPendingFacts();
+  if (!mFactsScanned && !mTdb.mPendingLoaded) scan();
   if (!mFactsScanned) {
     mFacts.clear();
-    for (const auto& task : pending()) mFacts.push_back(factsOf(task));
+    for (const auto& task : mTdb.pending()) mFacts.push_back(factsOf(task));
   }
   addCompletedFacts();
   mFactsRead = true;
   return mFacts;
 }
 
-bool TDB::scanStored() {
-  if (!mFactsScanned && !mFactsRead && !mPendingLoaded) {
-    Timer timer("TDB::loadPending");
-    scanPendingFacts();
-  }
-  return pendingScanned();
-}
-
-const Task* TDB::scannedPending(int id) {
-  if (!pendingScanned() || id < 1 || static_cast<size_t>(id) > mScannedLines.size()) return nullptr;
+const Task* PendingView::task(int id) {
+  read();
+  if (id < 1 || static_cast<size_t>(id) > size()) return nullptr;
   const size_t at = static_cast<size_t>(id) - 1;
+  if (!scanned()) return &mTdb.mPending[at];
   auto found = mScannedTasks.find(at);
   if (found != mScannedTasks.end()) return &found->second;
 
@@ -117,9 +155,16 @@ const Task* TDB::scannedPending(int id) {
     // A plain line, which the stored-form reader takes whole.
     task.Record::parse(line);
   } catch (const std::string& error) {
-    throw error + " in " + mLocations[place.location].path + "/" + kPendingName + " at line " +
-        std::to_string(place.lineNumber);
+    throw error + " in " + mTdb.mLocations[place.location].path + "/" + kPendingName +
+        " at line " + std::to_string(place.lineNumber);
   }
   task.id = id;
   return &mScannedTasks.emplace(at, std::move(task)).first->second;
+}
+
+std::string_view PendingView::composedLine(std::size_t position) const {
+  const ScannedLine& place = mScannedLines[position];
+  return place.composed
+             ? std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length)
+             : std::string_view();
 }

@@ -51,18 +51,8 @@ void TDB::dropStoredLines() {
   std::vector<StoredLine>().swap(mStoredLine);
 }
 
-void TDB::forgetFacts() {
-  mFacts.clear();
-  mScannedLines.clear();
-  mScannedTasks.clear();
-  std::vector<std::string>().swap(mScannedTexts);
-  std::vector<std::string>().swap(mUnscannedTexts);
-  mFactsRead = false;
-  mFactsScanned = false;
-}
-
 void TDB::forgetTasks() {
-  forgetFacts();
+  mView.forget();
   dropStoredLines();
   mPending.clear();
   mPendingOrigin.clear();
@@ -189,7 +179,7 @@ void TDB::ensurePendingLoaded(const std::vector<std::string>* texts, bool keepLi
   mId = 1;
   std::string text;
   std::vector<std::string> unscanned;
-  unscanned.swap(mUnscannedTexts);
+  unscanned.swap(mView.mUnscannedTexts);
   for (size_t i = 0; i < mLocations.size(); ++i) {
     const std::string file = mLocations[i].path + "/" + kPendingName;
     if (!texts) {
@@ -228,12 +218,6 @@ void TDB::readCompleted() {
 const std::vector<Task>& TDB::pending() {
   Timer timer("TDB::loadPending");
   readPending();
-  return mPending;
-}
-
-const std::vector<Task>& TDB::pendingToChange() {
-  Timer timer("TDB::loadPending");
-  readPending(true);
   return mPending;
 }
 
@@ -313,16 +297,16 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
-  if (pendingScanned() && id > 0 && static_cast<size_t>(id) <= mScannedLines.size())
-    return std::string(mFacts[static_cast<size_t>(id) - 1].uuid);
+  if (mView.scanned() && id > 0 && static_cast<size_t>(id) <= mView.mScannedLines.size())
+    return std::string(mView.mFacts[static_cast<size_t>(id) - 1].uuid);
   return id > 0 && static_cast<size_t>(id) < mI2U.size() ? mI2U[id] : "";
 }
 
 int TDB::id(const std::string& uuid) const {
   // Of two stored tasks with one uuid, a reading maps the later.
-  if (pendingScanned())
-    for (size_t i = mScannedLines.size(); i-- > 0;)
-      if (mFacts[i].uuid == uuid) return static_cast<int>(i) + 1;
+  if (mView.scanned())
+    for (size_t i = mView.mScannedLines.size(); i-- > 0;)
+      if (mView.mFacts[i].uuid == uuid) return static_cast<int>(i) + 1;
   auto i = mU2I.find(uuid);
   return i == mU2I.end() ? 0 : i->second;
 }
@@ -366,8 +350,8 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (task.value("uuid") == uuid) return true;
-      if (mFactsScanned)
-        for (const auto& facts : mFacts)
+      if (mView.mFactsScanned)
+        for (const auto& facts : mView.mFacts)
           if (facts.uuid == uuid) return true;
       return false;
     }
@@ -375,8 +359,8 @@ bool TDB::uuidInUse(const std::string& uuid) {
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
     for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
       for (const auto& task : *list) mUuids.insert(task.value("uuid"));
-    if (mFactsScanned)
-      for (const auto& facts : mFacts) mUuids.emplace(facts.uuid);
+    if (mView.mFactsScanned)
+      for (const auto& facts : mView.mFacts) mUuids.emplace(facts.uuid);
     mUuidsCurrent = true;
   }
   return mUuids.count(uuid) != 0;
@@ -490,7 +474,7 @@ int TDB::commit() {
   // the way out, whichever way that is.
   struct FactsForgetter {
     TDB* tdb;
-    ~FactsForgetter() { tdb->forgetFacts(); }
+    ~FactsForgetter() { tdb->mView.forget(); }
   } forgetter{this};
 
   if (mModified.empty()) {
@@ -514,7 +498,7 @@ int TDB::commit() {
     return quantity;
   }
 
-  if (pendingScanned()) {
+  if (mView.scanned()) {
     commitScanned();
     context.hooks.trigger("post-commit");
     return quantity;
@@ -567,7 +551,7 @@ int TDB::commit() {
 // and their stored versions are parsed; the files come out as those of a
 // rewrite from every task parsed.
 void TDB::commitScanned() {
-  const size_t count = mScannedLines.size();
+  const size_t count = mView.mScannedLines.size();
   rewritePending(
       count,
       [&](const Task& task) {
@@ -575,14 +559,9 @@ void TDB::commitScanned() {
                    ? static_cast<size_t>(task.id) - 1
                    : count;
       },
-      [&](size_t i) { return mScannedLines[i].location; },
-      [&](size_t i) -> const Task& { return *scannedPending(static_cast<int>(i) + 1); },
-      [&](size_t i) {
-        const ScannedLine& place = mScannedLines[i];
-        return place.composed ? std::string_view(mScannedTexts[place.location])
-                                    .substr(place.offset, place.length)
-                              : std::string_view();
-      });
+      [&](size_t i) { return mView.origin(i); },
+      [&](size_t i) -> const Task& { return *mView.task(static_cast<int>(i) + 1); },
+      [&](size_t i) { return mView.composedLine(i); });
 
   // The file is rewritten; the next reading takes it from there.
   mModified.clear();

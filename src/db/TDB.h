@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "PendingView.h"
 #include "Task.h"
 
 class Filter;
@@ -88,46 +89,10 @@ class TDB {
   // lock, commit or gc.
   const std::vector<Task>& pending();
   const std::vector<Task>& completed();
-  // pending() for a command that is about to change some of the tasks: a
-  // reading made now also keeps the first directory's pending file until
-  // the unlock, so that a rewrite copies the stored line of each task it
-  // leaves alone, where that line is exactly what composeF4 writes.
-  const std::vector<Task>& pendingToChange();
-
-  // What the project progress counts of one stored task, decoded, and
-  // what a nag looks at.
-  struct StoredFacts {
-    std::string_view uuid;
-    std::string_view status;
-    std::string_view project;
-    std::string_view due;
-    std::string_view priority;
-  };
-  // The facts of every stored task: the pending files, then the completed
-  // files, in the order that pending() and completed() read them.  The
-  // files whose every line is in the plain stored form are scanned, not
-  // parsed, where their list is not read yet; a scan of the pending files
-  // sets nextId() and add's uuid check as pending() would.  The others are
-  // read as pending() and completed() read them, and a line that cannot be
-  // read throws as there.  Valid until the next lock, commit or gc.
-  const std::vector<StoredFacts>& storedFacts();
-  // Whether the pending files were scanned and the pending tasks are not
-  // read since: the first scannedPendingCount() facts are then those of
-  // the stored pending tasks, ID 1 on.
-  bool pendingScanned() const { return mFactsScanned && !mPendingLoaded; }
-  // Scans the pending files where they are not read yet, never parsing;
-  // then pendingScanned().
-  bool scanStored();
-  std::size_t scannedPendingCount() const { return mScannedLines.size(); }
-  // While pendingScanned(): the facts of the stored pending task at this
-  // position (its ID less one), read without the completed files.
-  const StoredFacts& scannedFacts(std::size_t position) const { return mFacts[position]; }
-  // While pendingScanned(): the stored pending task with this ID, parsed
-  // alone, or nullptr when no stored pending task has it.  A task of the
-  // first directory changed through update() is then written by a rewrite
-  // that copies every other line as it stands, or as composeF4 writes it
-  // where it does not stand so.  Valid until the next lock, commit or gc.
-  const Task* scannedPending(int id);
+  // The stored pending tasks as a scan of their lines or a parse gives
+  // them: the one way for a command that looks at a few of them, counts
+  // them or adds to them.
+  PendingView& pendingView() { return mView; }
 
   const std::vector<Task>& getAllPending() const { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -198,6 +163,7 @@ class TDB {
                            std::vector<Taskmod>& mods);
 
  private:
+  friend class PendingView;
   struct Change;
 
   // Empties the task lists and queues; the ID maps are kept.
@@ -232,16 +198,7 @@ class TDB {
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);
-  // The facts of the pending files by a scan of their texts; false, with
-  // nothing kept, when a line must be parsed to know its facts.
-  bool scanPendingFacts();
-  // The facts of the completed files after those of the pending ones: by a
-  // scan, else from the completed list.
-  void addCompletedFacts();
-  template <class Took>
-  bool scanLines(const std::string& text, Took took);
-  static StoredFacts factsOf(const Task& task);
-  // The rewrite of commit while pendingScanned().
+  // The rewrite of commit while the view has only scanned the pending files.
   void commitScanned();
   // The rewrite of the first directory's pending file that both rewrites
   // share (see TDB.cpp).
@@ -250,8 +207,6 @@ class TDB {
                                           Stored stored, Line line);
   // Throws the refusal of a change to a task of the directory `location`.
   [[noreturn]] void refuseForeignChange(int id, std::size_t location) const;
-  // Forgets the facts, once the files or the lists they stand for change.
-  void forgetFacts();
   // Whether a task of the four lists, or of scanned facts, carries this UUID.
   bool uuidInUse(const std::string& uuid);
   // Marks mUuids stale after a change to the lists other than add and update.
@@ -280,7 +235,7 @@ class TDB {
   // Whether the pending (completed) files were read completely since the
   // last lock.  A rewrite never starts from a partial reading.
   bool mPendingLoaded = false;
-  // The first directory's pending file as read for pendingToChange, and
+  // The first directory's pending file as read for PendingView::tasks, and
   // for each task of mPending read from it, where its line stands there
   // when composeF4 writes exactly that line for the task as read (else, and
   // past the end, a length of 0).  Tasks in mPending change only through
@@ -293,29 +248,9 @@ class TDB {
   std::vector<StoredLine> mStoredLine;
   bool mCompletedLoaded = false;
 
-  // storedFacts(), whether they are all read since the lock, and whether
-  // those of the pending files come from a scan.  Scanned facts point into
-  // mScannedTexts (the pending files, then any scanned completed files)
-  // and stand for tasks that the lists may not hold.
-  std::vector<StoredFacts> mFacts;
-  bool mFactsRead = false;
-  bool mFactsScanned = false;
-  std::vector<std::string> mScannedTexts;
-  // The pending files as a scan that found a line to parse read them, for
-  // the reading that follows it under the same lock.
-  std::vector<std::string> mUnscannedTexts;
-  // Where each scanned pending task stands: its text, its line and whether
-  // composeF4 writes exactly that line; and the tasks parsed by
-  // scannedPending, by position.
-  struct ScannedLine {
-    std::size_t location = 0;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    int lineNumber = 0;
-    bool composed = false;
-  };
-  std::vector<ScannedLine> mScannedLines;
-  std::map<std::size_t, Task> mScannedTasks;
+  // What a scan of the pending files read; it stands for tasks that the
+  // lists may not hold.
+  PendingView mView{*this};
 
   // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
   // add's check.  Built at the second check after the lists changed, kept up

@@ -509,7 +509,9 @@ int TDB::commit() {
 
   // Each modified task takes the place of the first pending task with its
   // working-set ID (of two for one ID, the later wins); one whose ID matches
-  // no pending task is written nowhere and gets no undo block.
+  // no pending task is written nowhere and gets no undo block.  The IDs of
+  // a reading are positions too (ID n is mPending[n - 1]); the search keeps
+  // to the ID a task carries all the same.
   const size_t none = mPending.size();
   std::map<int, size_t> placeOf;
   for (const auto& task : mModified) placeOf.emplace(task.id, none);
@@ -554,6 +556,8 @@ void TDB::commitScanned() {
   const size_t count = mView.mScannedLines.size();
   rewritePending(
       count,
+      // An ID is a position: the task with ID n stands in the nth task line
+      // of the pending files, so a changed task goes back to line ID - 1.
       [&](const Task& task) {
         return task.id >= 1 && static_cast<size_t>(task.id) <= count
                    ? static_cast<size_t>(task.id) - 1

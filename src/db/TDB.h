@@ -6,12 +6,19 @@
 // update, commit, unlock.  Reading covers every data directory in the order
 // of registration; changes are written to the first one only.
 //
-// Files of a directory: "pending.data" and "completed.data" (one format-4
-// task line each) and "undo.data" (blocks of "time", optional "old", "new"
-// and "---" lines).  Every change that touches them goes through a short
-// journal ("commit.journal" beside them) so that a process killed at any
-// moment leaves the files as they were before the change or as they are
-// after it; the next lock finishes or discards an interrupted change.
+// Files of a directory: "pending.data" and "completed.data" (one task line
+// each) and "undo.data" (one block for every change).  Every change that
+// touches them goes through a short journal ("commit.journal" beside them)
+// so that a process killed at any moment leaves the files as they were
+// before the change or as they are after it; the next lock finishes or
+// discards an interrupted change.  doc/data-files.md describes the line
+// forms, the undo blocks and the journal.
+//
+// Where the code is: this file's TDB.cpp holds the task lists, IDs, load,
+// add, update and commit; PendingView the pending tasks read by a scan of
+// their lines; datafiles.cpp the descriptors, locks and the journalled
+// write; journal.cpp the journal's text and its replay; gc.cpp, undo.cpp
+// and merge.cpp (with merge.h) the commands of those names.
 #ifndef PLOVIK_TDB_H
 #define PLOVIK_TDB_H
 
@@ -171,7 +178,8 @@ class TDB {
   void openLocation(Location& location);
   void closeLocation(Location& location);
   bool lockDescriptor(int& fd, const std::string& file);
-  // Writes the changes of one directory's files as one step (see TDB.cpp).
+  // Writes the changes of one directory's files as one step (see
+  // datafiles.cpp and doc/data-files.md).
   // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
   Location* locationOf(const std::string& dir);
@@ -201,7 +209,8 @@ class TDB {
   // The rewrite of commit while the view has only scanned the pending files.
   void commitScanned();
   // The rewrite of the first directory's pending file that both rewrites
-  // share (see TDB.cpp).
+  // share (see TDB.cpp): a changed task takes the line of its position,
+  // since an ID is a position.
   template <class PlaceOf, class Origin, class Stored, class Line>
   std::vector<const Task*> rewritePending(std::size_t count, PlaceOf placeOf, Origin origin,
                                           Stored stored, Line line);
@@ -228,36 +237,46 @@ class TDB {
   std::vector<std::string> mI2U;
   std::unordered_map<std::string, int> mU2I;
 
-  // Which location each task of mPending was read from (0 for tasks added
-  // in this run), so that a rewrite of the first directory's pending file
-  // never takes in another directory's tasks.
+  // The directory each task of mPending was read from (0 for a task added
+  // in this run).  A rewrite of the first directory's pending file writes
+  // only the tasks read from it, never another directory's.
   std::vector<std::size_t> mPendingOrigin;
-  // Whether the pending (completed) files were read completely since the
-  // last lock.  A rewrite never starts from a partial reading.
+  // Whether every pending file has been parsed into mPending since the last
+  // lock.  A rewrite always starts from a complete reading.
   bool mPendingLoaded = false;
-  // The first directory's pending file as read for PendingView::tasks, and
-  // for each task of mPending read from it, where its line stands there
-  // when composeF4 writes exactly that line for the task as read (else, and
-  // past the end, a length of 0).  Tasks in mPending change only through
-  // commit and gc, which keep this up.
+  // The text of the first directory's pending file, kept when
+  // PendingView::tasks parsed it, so that a rewrite can copy the line of a
+  // task it does not change instead of composing it again.  mStoredLine[i]
+  // gives the place of the line of mPending[i] in that text, but only where
+  // composeF4 would write exactly that line for the task; a length of 0
+  // (and a task past the end of mStoredLine) means compose it.  Only commit
+  // and gc change the tasks of mPending, and both keep these in step.
   struct StoredLine {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
   };
   std::string mPendingText;
   std::vector<StoredLine> mStoredLine;
+  // Whether every completed file has been parsed into mCompleted since the
+  // last lock.
   bool mCompletedLoaded = false;
 
-  // What a scan of the pending files read; it stands for tasks that the
-  // lists may not hold.
+  // The pending tasks as a scan of their lines read them.  While the view
+  // has scanned and nothing has parsed the pending files, it stands for the
+  // stored pending tasks, which mPending then does not hold: the ID maps,
+  // add's uuid check and the rewrite of commit ask it instead.
   PendingView mView{*this};
 
-  // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
-  // add's check.  Built at the second check after the lists changed, kept up
-  // by add and update, and stale again after any other change to the lists.
+  // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified (and
+  // of the scanned tasks), for add's check that a UUID is new.  The first
+  // check after the lists change walks the lists; the second builds this
+  // set, which add and update then keep up to date.  Any other change of
+  // the lists makes it stale again (uuidsChanged).
   std::unordered_set<std::string> mUuids;
+  // Whether mUuids holds every UUID of the lists now.
   bool mUuidsCurrent = true;
-  // Whether the check since the lists last changed was made by a pass.
+  // Whether the one check by walking the lists has been made since they
+  // last changed.
   bool mUuidsScanned = false;
 };
 

@@ -1,6 +1,7 @@
 // The data files of a directory at the level of descriptors: their names,
 // whole reads, positioned writes and sizes.  datafiles.cpp is the one place
-// that locks, syncs, renames and truncates them.
+// that locks, syncs, renames and truncates them.  The files and the order
+// of the steps of a change: doc/data-files.md.
 #ifndef PLOVIK_DATAFILES_H
 #define PLOVIK_DATAFILES_H
 

@@ -1,5 +1,5 @@
 // The commit journal: the record of one change of a directory's data files
-// (see datafiles.cpp), as text.
+// (see datafiles.cpp), as text; its form is described in doc/data-files.md.
 #ifndef PLOVIK_JOURNAL_H
 #define PLOVIK_JOURNAL_H
 

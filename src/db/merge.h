@@ -1,7 +1,8 @@
 // The steps of a merge of another copy's undo log, on line lists: where the
 // two logs part, which remote transactions win, their replay on the lines
 // of the pending and completed files, and the joined log.  TDB::merge reads
-// the files, runs the steps and writes the files in one change.
+// the files, runs the steps and writes the files in one change.  The undo
+// log's form: doc/data-files.md.
 #ifndef PLOVIK_MERGE_H
 #define PLOVIK_MERGE_H
 

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "PendingView.h"
+#include "dependency.h"
 #include "Task.h"
 
 class Filter;
@@ -54,7 +55,8 @@ class Location {
   int undo = -1;
 };
 
-class TDB {
+// The dependency rules ask it for IDs, UUIDs and the pending tasks.
+class TDB final : public DependencyDatabase {
  public:
   TDB();
   ~TDB();
@@ -101,7 +103,7 @@ class TDB {
   // them or adds to them.
   PendingView& pendingView() { return mView; }
 
-  const std::vector<Task>& getAllPending() const { return mPending; }
+  const std::vector<Task>& getAllPending() const override { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
   const std::vector<Task>& getAllCompleted() const { return mCompleted; }
   const std::vector<Task>& getAllModified() const { return mModified; }
@@ -109,9 +111,9 @@ class TDB {
   // The ID the next new task receives; advances it.
   int nextId();
   // The UUID recorded for a working-set ID, or ""; never adds an entry.
-  std::string uuid(int id) const;
+  std::string uuid(int id) const override;
   // The working-set ID recorded for a UUID, or 0; never adds an entry.
-  int id(const std::string& uuid) const;
+  int id(const std::string& uuid) const override;
 
   // Opens one data file by its full name (created when missing) and, when
   // locking, locks it; returns the descriptor.  Throws as lock does.

@@ -638,9 +638,9 @@ int handleDuplicate(std::string& outs) {
 
   if (verbose) out << countLine("Duplicated ", count);
   if (verbose && count) {
-    // Numbers the copies after the stored tasks; the first copy's ID is next.
-    context.tdb.pending();
-    out << "Created task " << context.tdb.nextId() << ".\n";
+    // The copies are numbered after the stored tasks; the first copy's ID
+    // is next.
+    out << "Created task " << context.tdb.pendingView().nextId() << ".\n";
   }
 
   lock.commit();

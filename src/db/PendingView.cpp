@@ -162,6 +162,15 @@ const Task* PendingView::task(int id) {
   return &mScannedTasks.emplace(at, std::move(task)).first->second;
 }
 
+const std::vector<StoredFacts>& PendingView::scannedFacts() const {
+  static const std::vector<StoredFacts> none;
+  return mFactsScanned ? mFacts : none;
+}
+
+void PendingView::takeUnscannedTexts(std::vector<std::string>& texts) {
+  texts.swap(mUnscannedTexts);
+}
+
 std::string_view PendingView::composedLine(std::size_t position) const {
   const ScannedLine& place = mScannedLines[position];
   return place.composed

@@ -89,6 +89,13 @@ class PendingView {
   template <class Took>
   bool scanLines(const std::string& text, Took took);
   static StoredFacts factsOf(const Task& task);
+  // The facts that came from a scan (empty when none did): those of the
+  // pending files first, scannedCount() of them, then any of the completed
+  // files that withCompleted() read.
+  const std::vector<StoredFacts>& scannedFacts() const;
+  std::size_t scannedCount() const { return mScannedLines.size(); }
+  // Hands over the pending files' texts that a scan which gave up read.
+  void takeUnscannedTexts(std::vector<std::string>& texts);
   // While scanned(): the directory the task at this position was read
   // from, and its stored line where composeF4 writes exactly that line for
   // the task (else empty), for the rewrite of the pending file.

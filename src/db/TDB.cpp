@@ -179,7 +179,7 @@ void TDB::ensurePendingLoaded(const std::vector<std::string>* texts, bool keepLi
   mId = 1;
   std::string text;
   std::vector<std::string> unscanned;
-  unscanned.swap(mView.mUnscannedTexts);
+  mView.takeUnscannedTexts(unscanned);
   for (size_t i = 0; i < mLocations.size(); ++i) {
     const std::string file = mLocations[i].path + "/" + kPendingName;
     if (!texts) {
@@ -297,16 +297,16 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
-  if (mView.scanned() && id > 0 && static_cast<size_t>(id) <= mView.mScannedLines.size())
-    return std::string(mView.mFacts[static_cast<size_t>(id) - 1].uuid);
+  if (mView.scanned() && id > 0 && static_cast<size_t>(id) <= mView.scannedCount())
+    return std::string(mView.scannedFacts()[static_cast<size_t>(id) - 1].uuid);
   return id > 0 && static_cast<size_t>(id) < mI2U.size() ? mI2U[id] : "";
 }
 
 int TDB::id(const std::string& uuid) const {
   // Of two stored tasks with one uuid, a reading maps the later.
   if (mView.scanned())
-    for (size_t i = mView.mScannedLines.size(); i-- > 0;)
-      if (mView.mFacts[i].uuid == uuid) return static_cast<int>(i) + 1;
+    for (size_t i = mView.scannedCount(); i-- > 0;)
+      if (mView.scannedFacts()[i].uuid == uuid) return static_cast<int>(i) + 1;
   auto i = mU2I.find(uuid);
   return i == mU2I.end() ? 0 : i->second;
 }
@@ -350,17 +350,15 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (task.value("uuid") == uuid) return true;
-      if (mView.mFactsScanned)
-        for (const auto& facts : mView.mFacts)
-          if (facts.uuid == uuid) return true;
+      for (const auto& facts : mView.scannedFacts())
+        if (facts.uuid == uuid) return true;
       return false;
     }
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
     for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
       for (const auto& task : *list) mUuids.insert(task.value("uuid"));
-    if (mView.mFactsScanned)
-      for (const auto& facts : mView.mFacts) mUuids.emplace(facts.uuid);
+    for (const auto& facts : mView.scannedFacts()) mUuids.emplace(facts.uuid);
     mUuidsCurrent = true;
   }
   return mUuids.count(uuid) != 0;
@@ -553,7 +551,7 @@ int TDB::commit() {
 // and their stored versions are parsed; the files come out as those of a
 // rewrite from every task parsed.
 void TDB::commitScanned() {
-  const size_t count = mView.mScannedLines.size();
+  const size_t count = mView.scannedCount();
   rewritePending(
       count,
       // An ID is a position: the task with ID n stands in the nth task line

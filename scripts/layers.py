@@ -41,10 +41,14 @@ ALLOWED = {
     # The database runs the user's hooks around locks, commits and undo, and
     # sizes the undo table to the terminal: the hook registry and the
     # terminal's width are the context's.
-    ("TDB.cpp", "Context.h"): "hooks and the terminal width",
-    # The dependency rules look tasks up in the context's database.
-    ("dependency.cpp", "Context.h"): "the dependency rules' database",
-    ("dependency.cpp", "TDB.h"): "the dependency rules' database",
+    ("TDB.cpp", "Context.h"): "the user's hooks",
+    ("undo.cpp", "Context.h"): "the user's hooks and the terminal width",
+    # The lock of one command holds the context's own database.
+    ("DatabaseLock.cpp", "Context.h"): "the context's database",
+    # These post debug notes only, or read nothing: Ambient.h would do.
+    ("gc.cpp", "Context.h"): "debug notes",
+    ("journal.cpp", "Context.h"): "debug notes",
+    ("datafiles.cpp", "Context.h"): "nothing read",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -10,6 +10,7 @@
 #include "File.h"
 #include "Path.h"
 #include "Timer.h"
+#include "dependency.h"
 #include "locations.h"
 #include "text.h"
 #include "util.h"
@@ -31,9 +32,13 @@ bool contextWritesTasks() { return context.cmd.isWriteCommand(); }
 Context::Context() {
   Filter::setWriteCommandTest(contextWritesTasks);
   provideAmbient(config, stringtable, debugMessages);
+  setDependencyDatabase(&tdb);
 }
 
-Context::~Context() { withdrawAmbient(config); }
+Context::~Context() {
+  setDependencyDatabase(nullptr);
+  withdrawAmbient(config);
+}
 
 void Context::initialize(int argc, const char* const* argv) {
   for (int i = 0; i < argc; ++i) {

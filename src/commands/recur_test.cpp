@@ -9,6 +9,7 @@
 #include "Duration.h"
 #include "Filter.h"
 #include "Task.h"
+#include "loadedtasks_test.h"
 #include "testutil.h"
 
 extern Context context;

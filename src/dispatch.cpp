@@ -16,6 +16,7 @@
 #include "edit.h"
 #include "export.h"
 #include "history.h"
+#include "import.h"
 #include "info.h"
 #include "report.h"
 #include "shell.h"
@@ -65,7 +66,7 @@ const Command kCommands[] = {
     {"export.csv", handleExportCSV},
     {"export.ical", handleExportiCal},
     {"export.yaml", handleExportYAML},
-    // {"import", handleImport},
+    {"import", handleImport},
     {"duplicate", handleDuplicate},
     {"edit", handleEdit},
     {"shell", [](std::string&) { handleShell(); return 0; }},

@@ -23,6 +23,7 @@ and `color` off itself.  TZ is fixed (UTC unless given).
 """
 import collections
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -92,6 +93,11 @@ class PlovikEnv:
 
     def data_lines(self, name):
         return [line for line in self.data_file(name).split("\n") if line]
+
+    def stored_tasks(self):
+        """Every stored task as a dict of its attributes, pending file first."""
+        return [dict(re.findall(r'(\w+):"([^"]*)"', line))
+                for name in ("pending.data", "completed.data") for line in self.data_lines(name)]
 
     def write_data(self, name, lines):
         """Writes a data file of whole lines, such as format-4 task lines."""

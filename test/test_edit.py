@@ -6,6 +6,7 @@ the command, and a data directory with blanks, quotes and "$" in its path
 works."""
 import os
 import re
+import signal
 import shlex
 import shutil
 import unittest
@@ -72,6 +73,14 @@ class EditorsTest(EditTestCase):
         self.assertEqual(before[1], after[1])
         self.assertEqual(blocks + 1, self.undo_blocks())
         self.assertEqual([], self.leftovers())
+
+    def test_the_editor_gets_the_usual_file_size_signal(self):
+        # plovik ignores SIGXFSZ for itself; its editor must not inherit that.
+        mask = self.env.path("sigign")
+        r = self.edit(self.editor("mask.sh", "awk '/^SigIgn/ {print $2}' /proc/$$/status > %s\n"
+                                  % mask), "1")
+        self.assertEqual(0, r.status, r.stdout)
+        self.assertFalse(int(self.env.read_file(mask), 16) & (1 << (signal.SIGXFSZ - 1)))
 
     def test_an_editor_that_changes_nothing(self):
         pending = self.env.data_file("pending.data")

@@ -16,11 +16,11 @@ bool isTagWord(const std::string& word, char sign) {
 }
 
 // The word after these commands names a path or an address ("/backup/data/",
-// "ssh://host/dir/"), which the other rules would read as a substitution, a
-// tag or an attribute.
+// "ssh://host/dir/", "/home/me/tasks.txt"), which the other rules would read
+// as a substitution, a tag or an attribute.
 bool takesPath(const std::string& command) {
   const std::string word = Cmd::englishWord(command);
-  return word == "merge" || word == "push";
+  return word == "merge" || word == "push" || word == "import";
 }
 
 }  // namespace

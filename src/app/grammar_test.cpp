@@ -108,7 +108,7 @@ TEST_F(Grammar, SubstitutionIsKept) {
   EXPECT_TRUE(context.subst.mGlobal);
 }
 
-TEST_F(Grammar, MergeAndPushTakeThePathAsTyped) {
+TEST_F(Grammar, MergeImportAndPushTakeThePathAsTyped) {
   const struct {
     Words words;
     std::string command;
@@ -122,6 +122,9 @@ TEST_F(Grammar, MergeAndPushTakeThePathAsTyped) {
       {{"merge", "+backup,old"}, "merge", "+backup,old"},
       {{"push", "ssh://me@host:22/tasks/"}, "push", "ssh://me@host:22/tasks/"},
       {{"merge", "--", "/a/b/"}, "merge", "/a/b/"},
+      {{"import", "/tmp/x/tasks.txt"}, "import", "/tmp/x/tasks.txt"},
+      {{"import", "/a/b/"}, "import", "/a/b/"},
+      {{"import", "due:soon.csv"}, "import", "due:soon.csv"},
   };
   for (const auto& c : cases) {
     const std::string line = joined(c.words);

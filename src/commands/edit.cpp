@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
@@ -452,7 +453,11 @@ void editFile(Task& task) {
   for (;;) {
     std::cout << "Launching '" << command << "' now...\n" << std::flush;
     std::fflush(stdout);
+    // plovik ignores SIGXFSZ for its own writes; the editor is started with
+    // the usual action, as from a shell.  Nothing is written meanwhile.
+    void (*ownAction)(int) = std::signal(SIGXFSZ, SIG_DFL);
     const int result = std::system(command.c_str());
+    std::signal(SIGXFSZ, ownAction);
     std::cout << (result == -1 ? "No editing performed." : "Editing complete.") << "\n";
 
     std::string text;

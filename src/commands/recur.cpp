@@ -219,6 +219,10 @@ void handleRecurrence() {
 
   for (auto& parent : tasks) {
     if (parent.getStatus() != Task::recurring) continue;
+    // A template without a due date (only a damaged or imported line has
+    // one) has no first instance: counting from 1970 would add one for
+    // every period since.
+    if (parent.value("due").empty()) continue;
 
     std::vector<Date> due;
     if (!dueDates(parent, due, limit, now)) {

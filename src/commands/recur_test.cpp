@@ -308,6 +308,21 @@ TEST_F(Recurrence, PassAddsOneInstancePerMissingDate) {
   EXPECT_EQ(6u, runPass().size());
 }
 
+// A damaged or imported template without a due date gets no instances: from
+// the epoch on there would be one per period since 1970.
+TEST_F(Recurrence, PassLeavesATemplateWithoutDueAlone) {
+  Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
+  Task parent = templateTask("11111111-1111-1111-1111-111111111111", local(2, 1, 2010), "weekly");
+  parent.remove("due");
+  store({parent});
+
+  std::string notices;
+  std::vector<Task> tasks = runPass(&notices);
+  EXPECT_EQ("", notices);
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_FALSE(tasks[0].has("mask"));
+}
+
 TEST_F(Recurrence, PassSkipsIndicesTheMaskAlreadyHolds) {
   Date::setNow(local(4, 15, 2010, 12, 0).toEpoch());
   Task parent = templateTask("p", local(2, 1, 2010), "monthly");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -67,6 +68,8 @@ int Transport::execute() {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
+    // plovik itself ignores SIGXFSZ; the program gets the usual action.
+    signal(SIGXFSZ, SIG_DFL);
     execvp(argv[0], argv.data());
     // _exit, not exit: exit would flush the parent's copied stdio buffers
     // and run its atexit handlers a second time.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -120,6 +121,22 @@ TEST_F(FakeScpTest, SendArguments) {
     EXPECT_EQ(0, ssh.send(c.source)) << c.uri;
     EXPECT_EQ(c.args, received()) << c.uri;
   }
+}
+
+// plovik ignores SIGXFSZ for its own writes; scp must start with the usual
+// action, as from a shell.
+TEST_F(FakeScpTest, ScpGetsTheUsualFileSizeSignal) {
+  const std::string mask = bin.file("sigign");
+  writeTextFile(bin.file("scp"), "#!/bin/sh\nawk '/^SigIgn/ {print $2}' /proc/$$/status > '" +
+                                     mask + "'\n");
+  void (*old)(int) = signal(SIGXFSZ, SIG_IGN);
+  TransportSSH ssh("ssh://host/to");
+  EXPECT_EQ(0, ssh.send(data.file("notes.txt")));
+  signal(SIGXFSZ, old);
+
+  std::string text;
+  ASSERT_TRUE(File::read(mask, text));
+  EXPECT_EQ(0UL, std::stoul(text, nullptr, 16) & (1UL << (SIGXFSZ - 1))) << text;
 }
 
 TEST_F(FakeScpTest, RecvArguments) {

@@ -165,9 +165,9 @@ bool dueDates(const Task& parent, std::vector<Date>& allDue, int limit, const Da
   const Step step = parseStep(parent.value("recur"));
   const std::string& untilText = parent.value("until");
   const bool hasUntil = !untilText.empty();
-  const Date end(epochOf(untilText));
+  const Date end(clampedEpoch(untilText));
 
-  Date current(epochOf(parent.value("due")));
+  Date current(clampedEpoch(parent.value("due")));
   const std::size_t first = allDue.size();
   int counter = 0;
   while (true) {
@@ -322,7 +322,7 @@ bool nag(Task& task) {
   TDB& tdb = context.tdb;
   const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
   auto overdue = [&](std::string_view due) {
-    return !due.empty() && clock.state(epochOf(std::string(due))) == dueOverdue;
+    return !due.empty() && clock.state(clampedEpoch(std::string(due))) == dueOverdue;
   };
   auto priorityOf = [](std::string_view p) { return p.empty() ? ' ' : p[0]; };
 

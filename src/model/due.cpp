@@ -17,7 +17,7 @@ const time_t kDay = 86400;
 // Stored time stamps are decimal epoch seconds.  time_t holds dates past
 // 2038; a corrupt value far beyond any calendar is held to about 34,000
 // years either way of 1970, where localtime still works.
-time_t epochOf(const std::string& text) {
+time_t clampedEpoch(const std::string& text) {
   const long long kLimit = 1LL << 40;
   long long epoch = std::strtoll(text.c_str(), nullptr, 10);
   return static_cast<time_t>(std::max(-kLimit, std::min(kLimit, epoch)));
@@ -49,5 +49,5 @@ const DueClock& clockFor(time_t now, int days) {
 int getDueState(const std::string& due) {
   if (due.empty()) return dueNone;
   // `due` is read on every call: the calendar narrows it during a command.
-  return clockFor(Date().toEpoch(), context.config.getInteger("due")).state(epochOf(due));
+  return clockFor(Date().toEpoch(), context.config.getInteger("due")).state(clampedEpoch(due));
 }

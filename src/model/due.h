@@ -9,7 +9,7 @@
 // Stored time stamps are decimal epoch seconds.  time_t holds dates past
 // 2038; a corrupt value far beyond any calendar is held to about 34,000
 // years either way of 1970, where localtime still works.
-time_t epochOf(const std::string& text);
+time_t clampedEpoch(const std::string& text);
 
 // Due states of a due-date text (decimal epoch seconds), read against now
 // and the setting `due` (the width in days of the due-soon window; 0 means

@@ -91,4 +91,30 @@ void BM_TableSortAndRender(benchmark::State& state) {
 }
 BENCHMARK(BM_TableSortAndRender)->Unit(benchmark::kMillisecond);
 
+// One row whose description grows to megabytes, wrapped in its column: the
+// time per byte must stay flat, so the fitted curve reads O(N).
+void BM_TableLongDescription(benchmark::State& state) {
+  static const std::string sample = "lorem ipsum dolor sit amet, consectetur adipiscing elit ";
+  std::string description;
+  while (description.size() < static_cast<size_t>(state.range(0))) description += sample;
+  description.resize(state.range(0));
+
+  Table table;
+  table.setTableWidth(80);
+  table.addColumn("ID");
+  table.addColumn("Description");
+  table.setColumnWidth(1, Table::flexible);
+  const int row = table.addRow();
+  table.addCell(row, 0, 1);
+  table.addCell(row, 1, description);
+  renderEach(state, table, 0);
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TableLongDescription)
+    ->RangeMultiplier(4)
+    ->Range(1 << 16, 1 << 22)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building plovik needs (and, with --test,
-# those its tests need), only the ones that are missing.
+# those its tests need; with --bench, those bench/run needs: the timing peers,
+# the memory and instruction counters), only the ones that are missing.
 set -eu
 
 packages="g++ make cmake pkg-config libncurses-dev"
@@ -8,6 +9,8 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages libgtest-dev libbenchmark-dev python3 python3-yaml python3-icalendar \
 perl tmux todotxt-cli strace \
 openssh-client openssh-server tzdata"
+elif [ "${1:-}" = "--bench" ]; then
+  packages="$packages python3 todotxt-cli devtodo time valgrind"
 fi
 
 missing=""

@@ -827,20 +827,19 @@ struct ShownCell {
   std::string lines;
   std::vector<std::pair<size_t, int>> ends;  // where each line ends, and its width
   std::string converted;             // the text of a cell that is no text cell
-  std::string rest, line;            // wrapping's working texts
+  std::string line;                  // wrapping's working text
 };
 
 // The lines of `text` wrapped to the column, as wrapText would give them, but
 // laid end to end in the cell's own buffers, which the next row reuses.
 // Returns the bytes of the lines.
 size_t wrapInto(ShownCell& cell, const std::string& text, const ColumnLayout& column) {
-  std::string& rest = cell.rest;
   std::string& line = cell.line;
   cell.lines.clear();
   cell.ends.clear();
-  rest = text;
-  while (!rest.empty()) {
-    extractLine(rest, line, column.width);
+  std::string::size_type next = 0;
+  while (next < text.size()) {
+    extractLine(text, next, line, column.width);
     cell.lines += line;
     cell.ends.emplace_back(cell.lines.size(), characters(line));
   }

@@ -11,6 +11,7 @@
 
 #include "Context.h"
 #include "testutil.h"
+#include "text.h"
 
 extern Context context;
 
@@ -211,6 +212,23 @@ TEST(TableRenderTest, WrappedCellsOfDifferentHeightsRowAfterRow) {
       "v\n"
       "w\n",
       t.render());
+}
+
+TEST(TableRenderTest, WrappedCellHasTheLinesOfWrapText) {
+  // Line feeds, an empty line, a word longer than the column, a UTF-8
+  // character and a text that ends on a line feed.
+  const std::string text =
+      "The quick brown fox \xc3\xa9\xc3\xa9 jumps\nover the\n\nlazydogwithaverylongname and more\n";
+  for (int width = 1; width <= 12; ++width) {
+    Table t;
+    fill(t, {"T"}, {{text}});
+    t.setColumnWidth(0, width);
+    std::vector<std::string> lines;
+    wrapText(lines, text, width);
+    std::string expected = "T\n";
+    for (const std::string& line : lines) expected += line + "\n";
+    EXPECT_EQ(expected, t.render()) << "width " << width;
+  }
 }
 
 TEST(TableRenderTest, RowOfEmptyCellsTakesAnUncountedEmptyLine) {

@@ -42,53 +42,6 @@ bool fitsOnOneLine(const std::string& text, std::string::size_type start, int li
   return true;
 }
 
-// The line-cutting rules of extractLine, applied to the text that starts at
-// `start`; `start` is moved past what the line consumed.
-void extractLineAt(const std::string& text, std::string::size_type& start, std::string& line,
-                   int length) {
-  if (length < 1) length = 1;
-  const std::string::size_type width = static_cast<std::string::size_type>(length);
-  const std::string::size_type rest = text.size() - start;
-
-  // Only a line feed before position `length` ends the line early; one further
-  // on, or none in a text that does not fit, leaves the break search below.
-  const std::string::size_type window = std::min(width, rest);
-  const char* found = window ? std::char_traits<char>::find(text.data() + start, window, '\n')
-                             : nullptr;
-  if (found) {
-    const std::string::size_type p =
-        found - (text.data() + start);
-    line.assign(text, start, p);
-    start += p + 1;
-    return;
-  }
-
-  if (fitsOnOneLine(text, start, length)) {
-    line.assign(text, start, rest);
-    start = text.size();
-    return;
-  }
-
-  // The text is longer than `length` bytes here, so position `length` exists.
-  for (std::string::size_type i = width; i >= 1; --i) {
-    const char c = text[start + i];
-    if (c == ' ' || c == '\n') {
-      line.assign(text, start, i);
-      start += i + 1;
-      return;
-    }
-  }
-
-  if (width > 1) {
-    line.assign(text, start, width - 1);
-    line += '-';
-    start += width - 1;
-  } else {
-    line.assign(text, start, 1);
-    start += 1;
-  }
-}
-
 template <class Delimiter>
 void splitText(std::vector<std::string>& results, const std::string& input,
                const Delimiter& delimiter, std::string::size_type delimiterLength,
@@ -133,9 +86,54 @@ std::string unquoteText(const std::string& input) {
   return input;
 }
 
+void extractLine(const std::string& text, std::string::size_type& start, std::string& line,
+                   int length) {
+  if (length < 1) length = 1;
+  const std::string::size_type width = static_cast<std::string::size_type>(length);
+  const std::string::size_type rest = text.size() - start;
+
+  // Only a line feed before position `length` ends the line early; one further
+  // on, or none in a text that does not fit, leaves the break search below.
+  const std::string::size_type window = std::min(width, rest);
+  const char* found = window ? std::char_traits<char>::find(text.data() + start, window, '\n')
+                             : nullptr;
+  if (found) {
+    const std::string::size_type p =
+        found - (text.data() + start);
+    line.assign(text, start, p);
+    start += p + 1;
+    return;
+  }
+
+  if (fitsOnOneLine(text, start, length)) {
+    line.assign(text, start, rest);
+    start = text.size();
+    return;
+  }
+
+  // The text is longer than `length` bytes here, so position `length` exists.
+  for (std::string::size_type i = width; i >= 1; --i) {
+    const char c = text[start + i];
+    if (c == ' ' || c == '\n') {
+      line.assign(text, start, i);
+      start += i + 1;
+      return;
+    }
+  }
+
+  if (width > 1) {
+    line.assign(text, start, width - 1);
+    line += '-';
+    start += width - 1;
+  } else {
+    line.assign(text, start, 1);
+    start += 1;
+  }
+}
+
 void extractLine(std::string& text, std::string& line, int length) {
   std::string::size_type start = 0;
-  extractLineAt(text, start, line, length);
+  extractLine(text, start, line, length);
   text.erase(0, start);
 }
 
@@ -143,7 +141,7 @@ void wrapText(std::vector<std::string>& lines, const std::string& text, int widt
   std::string::size_type start = 0;
   std::string line;
   while (start < text.size()) {
-    extractLineAt(text, start, line, width);
+    extractLine(text, start, line, width);
     lines.push_back(line);
   }
 }

@@ -22,6 +22,13 @@ std::string unquoteText(const std::string& input);
 // than the line is cut with a trailing "-".  Widths below 1 act as 1.
 void extractLine(std::string& text, std::string& line, int length);
 
+// The same cut of the line that starts at `start` in `text`, which stays
+// whole; `start` moves past what the line consumed.  Wrapping a long text this
+// way walks it once, where cutting off the front would move its rest for
+// every line.
+void extractLine(const std::string& text, std::string::size_type& start, std::string& line,
+                 int length);
+
 // Appends the display lines of `text` at `width` to `lines` (not cleared).
 void wrapText(std::vector<std::string>& lines, const std::string& text, int width);
 

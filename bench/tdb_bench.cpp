@@ -69,7 +69,7 @@ void BM_StoredFacts(benchmark::State& state) {
   tdb.location(dir.path());
   for (auto _ : state) {
     tdb.lock(true);
-    benchmark::DoNotOptimize(tdb.storedFacts().size());
+    benchmark::DoNotOptimize(tdb.pendingView().withCompleted().size());
     tdb.unlock();
   }
   state.SetComplexityN(state.range(0));

@@ -9,6 +9,7 @@
 #include "File.h"
 #include "Path.h"
 #include "Timer.h"
+#include "dependency.h"
 #include "locations.h"
 #include "text.h"
 #include "util.h"
@@ -27,9 +28,12 @@ bool contextWritesTasks() { return context.cmd.isWriteCommand(); }
 
 }  // namespace
 
-Context::Context() { Filter::setWriteCommandTest(contextWritesTasks); }
+Context::Context() {
+  Filter::setWriteCommandTest(contextWritesTasks);
+  setDependencyDatabase(&tdb);
+}
 
-Context::~Context() = default;
+Context::~Context() { setDependencyDatabase(nullptr); }
 
 void Context::initialize(int argc, const char* const* argv) {
   for (int i = 0; i < argc; ++i) {

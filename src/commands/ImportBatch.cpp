@@ -8,7 +8,7 @@ extern Context context;
 ImportBatch::ImportBatch() {
   // The stored lines are scanned, not parsed, where they are in the plain
   // stored form.
-  const auto& facts = context.tdb.storedFacts();
+  const auto& facts = context.tdb.pendingView().withCompleted();
   mStored.reserve(facts.size());
   for (const auto& fact : facts) mStored.emplace(fact.uuid);
 }

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "Context.h"
+#include "DatabaseLock.h"
 #include "Filter.h"
 #include "Sequence.h"
+#include "recur.h"
 
 extern Context context;
 
@@ -25,26 +27,29 @@ void checkNamed(const std::vector<int>& kept, const Sequence& sequence) {
 
 Selection::Selection(const Sequence& sequence) {
   TDB& tdb = context.tdb;
+  PendingView& pending = tdb.pendingView();
+  // In file order, once each.
+  const std::set<int> named(sequence.begin(), sequence.end());
+  std::vector<int> kept;
+
   if (tdb.getAllNew().empty() && !context.task.has("depends")) {
-    if (tdb.scanStored()) {
-      mPartial = true;
-      // In file order, once each.
-      const std::set<int> named(sequence.begin(), sequence.end());
-      std::vector<int> kept;
-      for (int id : named) {
-        const Task* task = tdb.scannedPending(id);
-        if (!task) continue;
-        mNamed.emplace(static_cast<std::size_t>(id) - 1, task);
-        tasks.push_back(*task);
-        kept.push_back(id);
-      }
-      checkNamed(kept, sequence);
-      return;
+    // The named tasks alone; the others are read at the first look at one.
+    // The files are read now all the same, and a damaged line throws here.
+    pending.read();
+    mPartial = true;
+    for (int id : named) {
+      const Task* task = pending.task(id);
+      if (!task) continue;
+      mNamed.emplace(static_cast<std::size_t>(id) - 1, task);
+      tasks.push_back(*task);
+      kept.push_back(id);
     }
+    checkNamed(kept, sequence);
+    return;
   }
 
   // The commands that select tasks change some of them.
-  const std::vector<Task>& stored = tdb.pendingToChange();
+  const std::vector<Task>& stored = pending.tasks();
   if (context.tdb.getAllNew().empty()) {
     mLoaded = &stored;
   } else {
@@ -54,8 +59,6 @@ Selection::Selection(const Sequence& sequence) {
   }
 
   // The named IDs; the tasks are then taken in file order.
-  const std::set<int> named(sequence.begin(), sequence.end());
-  std::vector<int> kept;
   for (const Task& task : *mLoaded) {
     if (!named.count(task.id)) continue;
     tasks.push_back(task);
@@ -70,11 +73,11 @@ void Selection::loadAll() const {
   mPartial = false;
   mNamed.clear();
   // No task is queued as new: the stored list is the whole list.
-  mLoaded = &context.tdb.pendingToChange();
+  mLoaded = &context.tdb.pendingView().tasks();
 }
 
 std::size_t Selection::size() const {
-  return mPartial ? context.tdb.scannedPendingCount() : mLoaded->size();
+  return mPartial ? context.tdb.pendingView().size() : mLoaded->size();
 }
 
 const Task& Selection::operator[](std::size_t index) const {
@@ -164,4 +167,15 @@ void Selection::changed(std::size_t index, const Task& before) {
     }
   }
   if (!now.empty()) mByParent[now].insert(index);
+}
+
+void selectPendingTasks(std::vector<Task>& tasks) {
+  {
+    DatabaseLock lock;
+    handleRecurrence();
+    context.tdb.loadPending(tasks, context.filter);
+    lock.commit();
+  }
+
+  Filter::applySequence(tasks, context.sequence);
 }

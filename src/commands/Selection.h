@@ -2,10 +2,10 @@
 // database (loaded once, with an empty filter) and those among them that the
 // command line's IDs name.  Call it between the lock and the commit.
 //
-// Where the database can give the named tasks alone from its scan of the
-// stored lines, and the command line adds no dependency (whose checks walk
-// the pending tasks), only those are parsed; the others are read at the
-// first look at one of them.
+// Where no new task is queued and the command line adds no dependency
+// (whose checks walk the pending tasks), the named tasks are taken from the
+// database's PendingView, which parses only those where it could scan the
+// stored lines; the others are read at the first look at one of them.
 #ifndef PLOVIK_SELECTION_H
 #define PLOVIK_SELECTION_H
 
@@ -74,5 +74,12 @@ class Selection {
   mutable std::unordered_map<std::string, std::vector<std::size_t>> mByUuid;
   mutable std::unordered_map<std::string, std::set<std::size_t>> mByParent;
 };
+
+// The pending tasks that the command line names, as _urgency and info read
+// them: under the lock, the recurrence pass, then the pending tasks that
+// pass the context's filter, committed; after the unlock only those whose
+// IDs the context's sequence names are kept, in load order (none for an
+// empty sequence).  Throws "Task <id> not found." for an ID without a task.
+void selectPendingTasks(std::vector<Task>& tasks);
 
 #endif

@@ -103,9 +103,13 @@ int handleAdd(std::string& outs) {
   checkRecurrencePeriod(task.get("recur"));
 
   DatabaseLock lock;
-  // The dependencies refer to the pending tasks; the new ID and the uuid
-  // check need only what the stored lines say, where they say it plainly.
-  if (present(task, "depends") || !context.tdb.scanStored()) context.tdb.pending();
+  // The dependencies walk the pending tasks; the new ID and the uuid check
+  // need only what the view reads of them.
+  PendingView& pending = context.tdb.pendingView();
+  if (present(task, "depends"))
+    pending.tasks();
+  else
+    pending.read();
 
   if (present(task, "depends")) {
     const std::string list = task.get("depends");
@@ -117,7 +121,7 @@ int handleAdd(std::string& outs) {
   context.tdb.add(task);
 
   std::ostringstream out;
-  out << "Created task " << context.tdb.nextId() << ".\n";
+  out << "Created task " << pending.nextId() << ".\n";
   out << onProjectChange(task, true);
 
   lock.commit();
@@ -634,9 +638,9 @@ int handleDuplicate(std::string& outs) {
 
   if (verbose) out << countLine("Duplicated ", count);
   if (verbose && count) {
-    // Numbers the copies after the stored tasks; the first copy's ID is next.
-    context.tdb.pending();
-    out << "Created task " << context.tdb.nextId() << ".\n";
+    // The copies are numbered after the stored tasks; the first copy's ID
+    // is next.
+    out << "Created task " << context.tdb.pendingView().nextId() << ".\n";
   }
 
   lock.commit();

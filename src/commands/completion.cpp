@@ -11,6 +11,7 @@
 #include "Context.h"
 #include "DatabaseLock.h"
 #include "Filter.h"
+#include "Selection.h"
 #include "Table.h"
 #include "Task.h"
 #include "auto.h"
@@ -237,17 +238,6 @@ int handleCompletionConfig(std::string& outs) {
 int handleCompletionVersion(std::string& outs) {
   outs = std::string(VERSION) + "\n";
   return 0;
-}
-
-void selectPendingTasks(std::vector<Task>& tasks) {
-  {
-    DatabaseLock lock;
-    handleRecurrence();
-    context.tdb.loadPending(tasks, context.filter);
-    lock.commit();
-  }
-
-  Filter::applySequence(tasks, context.sequence);
 }
 
 int handleUrgency(std::string& outs) {

@@ -33,11 +33,4 @@ int handleCompletionVersion(std::string& outs);
 // "task <id> urgency <score>" for each task of the command line's IDs.
 int handleUrgency(std::string& outs);
 
-// The pending tasks that the command line names, as _urgency and info read
-// them: under the lock, the recurrence pass, then the pending tasks that
-// pass the context's filter, committed; after the unlock only those whose
-// IDs the context's sequence names are kept, in load order (none for an
-// empty sequence).  Throws "Task <id> not found." for an ID without a task.
-void selectPendingTasks(std::vector<Task>& tasks);
-
 #endif

@@ -83,7 +83,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 template <class F>
 void ProjectProgress::forStored(std::string_view uuid, F f) {
   if (!mStoredFacts) return;
-  auto visit = [&](const TDB::StoredFacts& facts) {
+  auto visit = [&](const StoredFacts& facts) {
     Counts counts;
     countTask(facts.status, counts.left, counts.done);
     f(facts.project, counts);
@@ -154,7 +154,7 @@ void ProjectProgress::catchUp() {
   if (!mStoredCounted) {
     // Reads the pending and completed files where this run has not yet;
     // a line that cannot be read throws here.
-    const auto& stored = tdb.storedFacts();
+    const auto& stored = tdb.pendingView().withCompleted();
     for (const auto& facts : stored) {
       if (facts.project.empty()) continue;
       auto total = mTotals.find(facts.project);

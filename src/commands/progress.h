@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TDB.h"
+#include "PendingView.h"
 
 class Task;
 
@@ -71,9 +71,9 @@ class ProjectProgress {
   std::unordered_map<std::string, Entry> mQueued;
   // The stored facts stay in place from the lock to the commit.  They are
   // indexed by uuid at the second lookup; the first looks through them.
-  const std::vector<TDB::StoredFacts>* mStoredFacts = nullptr;
+  const std::vector<StoredFacts>* mStoredFacts = nullptr;
   int mStoredLookups = 0;
-  std::unordered_multimap<std::string_view, const TDB::StoredFacts*> mStoredByUuid;
+  std::unordered_multimap<std::string_view, const StoredFacts*> mStoredByUuid;
 };
 
 #endif

@@ -354,20 +354,13 @@ bool nag(Task& task) {
     visit(id, t.value("status"), t.value("due"), t.value("priority"));
   };
 
-  // The pending tasks are read once per lock; later calls look at them in
-  // place instead of copying them.  Where only their stored lines are
-  // scanned, the scan's values stand for them.
+  // The stored pending tasks as the view holds them, scanned or parsed;
+  // an ID is a position there.
+  PendingView& pending = tdb.pendingView();
   int nextId = 1;
-  if (tdb.getAllPending().empty() && tdb.pendingScanned()) {
-    for (std::size_t i = 0; i < tdb.scannedPendingCount(); ++i) {
-      const TDB::StoredFacts& facts = tdb.scannedFacts(i);
-      visit(nextId++, facts.status, facts.due, facts.priority);
-    }
-  } else {
-    if (tdb.getAllPending().empty()) tdb.pending();
-    const std::vector<Task>& stored = tdb.getAllPending();
-    for (const auto& t : stored) visitTask(t, t.id);
-    nextId = static_cast<int>(stored.size()) + 1;
+  for (std::size_t i = 0, count = pending.size(); i < count; ++i) {
+    const StoredFacts facts = pending.facts(i);
+    visit(nextId++, facts.status, facts.due, facts.priority);
   }
   // Queued new tasks take the IDs after the stored ones, as a load gives
   // them.

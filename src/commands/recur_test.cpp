@@ -512,8 +512,8 @@ TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
       store(tasks);
       Task own;
       if (scanned) {
-        ASSERT_TRUE(context.tdb.scanStored());
-        own = *context.tdb.scannedPending(1);
+        own = *context.tdb.pendingView().task(1);
+        ASSERT_TRUE(context.tdb.pendingView().scanned());
       } else {
         own = loadPending()[0];
       }

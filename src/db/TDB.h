@@ -6,12 +6,19 @@
 // update, commit, unlock.  Reading covers every data directory in the order
 // of registration; changes are written to the first one only.
 //
-// Files of a directory: "pending.data" and "completed.data" (one format-4
-// task line each) and "undo.data" (blocks of "time", optional "old", "new"
-// and "---" lines).  Every change that touches them goes through a short
-// journal ("commit.journal" beside them) so that a process killed at any
-// moment leaves the files as they were before the change or as they are
-// after it; the next lock finishes or discards an interrupted change.
+// Files of a directory: "pending.data" and "completed.data" (one task line
+// each) and "undo.data" (one block for every change).  Every change that
+// touches them goes through a short journal ("commit.journal" beside them)
+// so that a process killed at any moment leaves the files as they were
+// before the change or as they are after it; the next lock finishes or
+// discards an interrupted change.  doc/data-files.md describes the line
+// forms, the undo blocks and the journal.
+//
+// Where the code is: this file's TDB.cpp holds the task lists, IDs, load,
+// add, update and commit; PendingView the pending tasks read by a scan of
+// their lines; datafiles.cpp the descriptors, locks and the journalled
+// write; journal.cpp the journal's text and its replay; gc.cpp, undo.cpp
+// and merge.cpp (with merge.h) the commands of those names.
 #ifndef PLOVIK_TDB_H
 #define PLOVIK_TDB_H
 
@@ -25,6 +32,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "PendingView.h"
+#include "dependency.h"
 #include "Task.h"
 
 class Filter;
@@ -46,7 +55,8 @@ class Location {
   int undo = -1;
 };
 
-class TDB {
+// The dependency rules ask it for IDs, UUIDs and the pending tasks.
+class TDB final : public DependencyDatabase {
  public:
   TDB();
   ~TDB();
@@ -88,48 +98,12 @@ class TDB {
   // lock, commit or gc.
   const std::vector<Task>& pending();
   const std::vector<Task>& completed();
-  // pending() for a command that is about to change some of the tasks: a
-  // reading made now also keeps the first directory's pending file until
-  // the unlock, so that a rewrite copies the stored line of each task it
-  // leaves alone, where that line is exactly what composeF4 writes.
-  const std::vector<Task>& pendingToChange();
+  // The stored pending tasks as a scan of their lines or a parse gives
+  // them: the one way for a command that looks at a few of them, counts
+  // them or adds to them.
+  PendingView& pendingView() { return mView; }
 
-  // What the project progress counts of one stored task, decoded, and
-  // what a nag looks at.
-  struct StoredFacts {
-    std::string_view uuid;
-    std::string_view status;
-    std::string_view project;
-    std::string_view due;
-    std::string_view priority;
-  };
-  // The facts of every stored task: the pending files, then the completed
-  // files, in the order that pending() and completed() read them.  The
-  // files whose every line is in the plain stored form are scanned, not
-  // parsed, where their list is not read yet; a scan of the pending files
-  // sets nextId() and add's uuid check as pending() would.  The others are
-  // read as pending() and completed() read them, and a line that cannot be
-  // read throws as there.  Valid until the next lock, commit or gc.
-  const std::vector<StoredFacts>& storedFacts();
-  // Whether the pending files were scanned and the pending tasks are not
-  // read since: the first scannedPendingCount() facts are then those of
-  // the stored pending tasks, ID 1 on.
-  bool pendingScanned() const { return mFactsScanned && !mPendingLoaded; }
-  // Scans the pending files where they are not read yet, never parsing;
-  // then pendingScanned().
-  bool scanStored();
-  std::size_t scannedPendingCount() const { return mScannedLines.size(); }
-  // While pendingScanned(): the facts of the stored pending task at this
-  // position (its ID less one), read without the completed files.
-  const StoredFacts& scannedFacts(std::size_t position) const { return mFacts[position]; }
-  // While pendingScanned(): the stored pending task with this ID, parsed
-  // alone, or nullptr when no stored pending task has it.  A task of the
-  // first directory changed through update() is then written by a rewrite
-  // that copies every other line as it stands, or as composeF4 writes it
-  // where it does not stand so.  Valid until the next lock, commit or gc.
-  const Task* scannedPending(int id);
-
-  const std::vector<Task>& getAllPending() const { return mPending; }
+  const std::vector<Task>& getAllPending() const override { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
   const std::vector<Task>& getAllCompleted() const { return mCompleted; }
   const std::vector<Task>& getAllModified() const { return mModified; }
@@ -137,9 +111,9 @@ class TDB {
   // The ID the next new task receives; advances it.
   int nextId();
   // The UUID recorded for a working-set ID, or ""; never adds an entry.
-  std::string uuid(int id) const;
+  std::string uuid(int id) const override;
   // The working-set ID recorded for a UUID, or 0; never adds an entry.
-  int id(const std::string& uuid) const;
+  int id(const std::string& uuid) const override;
 
   // Opens one data file by its full name (created when missing) and, when
   // locking, locks it; returns the descriptor.  Throws as lock does.
@@ -198,6 +172,7 @@ class TDB {
                            std::vector<Taskmod>& mods);
 
  private:
+  friend class PendingView;
   struct Change;
 
   // Empties the task lists and queues; the ID maps are kept.
@@ -205,13 +180,11 @@ class TDB {
   void openLocation(Location& location);
   void closeLocation(Location& location);
   bool lockDescriptor(int& fd, const std::string& file);
-  // Finishes (or discards) a change that a killed process left behind.
-  void recover(Location& location);
-  // Writes the changes of one directory's files as one step (see TDB.cpp).
+  // Writes the changes of one directory's files as one step (see
+  // datafiles.cpp and doc/data-files.md).
   // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
   Location* locationOf(const std::string& dir);
-  int* handleOf(Location& location, const std::string& name);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;
   // Parses every task line of `text` into mPending (numbered, and entered in
@@ -235,26 +208,16 @@ class TDB {
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);
-  // The facts of the pending files by a scan of their texts; false, with
-  // nothing kept, when a line must be parsed to know its facts.
-  bool scanPendingFacts();
-  // The facts of the completed files after those of the pending ones: by a
-  // scan, else from the completed list.
-  void addCompletedFacts();
-  template <class Took>
-  bool scanLines(const std::string& text, Took took);
-  static StoredFacts factsOf(const Task& task);
-  // The rewrite of commit while pendingScanned().
+  // The rewrite of commit while the view has only scanned the pending files.
   void commitScanned();
   // The rewrite of the first directory's pending file that both rewrites
-  // share (see TDB.cpp).
+  // share (see TDB.cpp): a changed task takes the line of its position,
+  // since an ID is a position.
   template <class PlaceOf, class Origin, class Stored, class Line>
   std::vector<const Task*> rewritePending(std::size_t count, PlaceOf placeOf, Origin origin,
                                           Stored stored, Line line);
   // Throws the refusal of a change to a task of the directory `location`.
   [[noreturn]] void refuseForeignChange(int id, std::size_t location) const;
-  // Forgets the facts, once the files or the lists they stand for change.
-  void forgetFacts();
   // Whether a task of the four lists, or of scanned facts, carries this UUID.
   bool uuidInUse(const std::string& uuid);
   // Marks mUuids stale after a change to the lists other than add and update.
@@ -276,56 +239,46 @@ class TDB {
   std::vector<std::string> mI2U;
   std::unordered_map<std::string, int> mU2I;
 
-  // Which location each task of mPending was read from (0 for tasks added
-  // in this run), so that a rewrite of the first directory's pending file
-  // never takes in another directory's tasks.
+  // The directory each task of mPending was read from (0 for a task added
+  // in this run).  A rewrite of the first directory's pending file writes
+  // only the tasks read from it, never another directory's.
   std::vector<std::size_t> mPendingOrigin;
-  // Whether the pending (completed) files were read completely since the
-  // last lock.  A rewrite never starts from a partial reading.
+  // Whether every pending file has been parsed into mPending since the last
+  // lock.  A rewrite always starts from a complete reading.
   bool mPendingLoaded = false;
-  // The first directory's pending file as read for pendingToChange, and
-  // for each task of mPending read from it, where its line stands there
-  // when composeF4 writes exactly that line for the task as read (else, and
-  // past the end, a length of 0).  Tasks in mPending change only through
-  // commit and gc, which keep this up.
+  // The text of the first directory's pending file, kept when
+  // PendingView::tasks parsed it, so that a rewrite can copy the line of a
+  // task it does not change instead of composing it again.  mStoredLine[i]
+  // gives the place of the line of mPending[i] in that text, but only where
+  // composeF4 would write exactly that line for the task; a length of 0
+  // (and a task past the end of mStoredLine) means compose it.  Only commit
+  // and gc change the tasks of mPending, and both keep these in step.
   struct StoredLine {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
   };
   std::string mPendingText;
   std::vector<StoredLine> mStoredLine;
+  // Whether every completed file has been parsed into mCompleted since the
+  // last lock.
   bool mCompletedLoaded = false;
 
-  // storedFacts(), whether they are all read since the lock, and whether
-  // those of the pending files come from a scan.  Scanned facts point into
-  // mScannedTexts (the pending files, then any scanned completed files)
-  // and stand for tasks that the lists may not hold.
-  std::vector<StoredFacts> mFacts;
-  bool mFactsRead = false;
-  bool mFactsScanned = false;
-  std::vector<std::string> mScannedTexts;
-  // The pending files as a scan that found a line to parse read them, for
-  // the reading that follows it under the same lock.
-  std::vector<std::string> mUnscannedTexts;
-  // Where each scanned pending task stands: its text, its line and whether
-  // composeF4 writes exactly that line; and the tasks parsed by
-  // scannedPending, by position.
-  struct ScannedLine {
-    std::size_t location = 0;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    int lineNumber = 0;
-    bool composed = false;
-  };
-  std::vector<ScannedLine> mScannedLines;
-  std::map<std::size_t, Task> mScannedTasks;
+  // The pending tasks as a scan of their lines read them.  While the view
+  // has scanned and nothing has parsed the pending files, it stands for the
+  // stored pending tasks, which mPending then does not hold: the ID maps,
+  // add's uuid check and the rewrite of commit ask it instead.
+  PendingView mView{*this};
 
-  // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified, for
-  // add's check.  Built at the second check after the lists changed, kept up
-  // by add and update, and stale again after any other change to the lists.
+  // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified (and
+  // of the scanned tasks), for add's check that a UUID is new.  The first
+  // check after the lists change walks the lists; the second builds this
+  // set, which add and update then keep up to date.  Any other change of
+  // the lists makes it stale again (uuidsChanged).
   std::unordered_set<std::string> mUuids;
+  // Whether mUuids holds every UUID of the lists now.
   bool mUuidsCurrent = true;
-  // Whether the check since the lists last changed was made by a pass.
+  // Whether the one check by walking the lists has been made since they
+  // last changed.
   bool mUuidsScanned = false;
 };
 

@@ -28,6 +28,12 @@
 
 extern Context context;
 
+// The scan alone, without the parse that read() makes after a scan that
+// gives up.
+struct PendingViewTestAccess {
+  static bool scan(PendingView& view) { return view.scan(); }
+};
+
 namespace {
 
 std::vector<std::string> lines(const std::string& path) {
@@ -599,7 +605,7 @@ TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
 
   for (int round = 0; round < 2; ++round) {
     tdb.lock(true);
-    const std::vector<Task>& tasks = tdb.pendingToChange();
+    const std::vector<Task>& tasks = tdb.pendingView().tasks();
     ASSERT_EQ(7u, tasks.size());
     std::string expected;
     for (const auto& task : tasks) expected += task.composeF4();
@@ -742,7 +748,7 @@ TEST_F(TDBTest, StoredFactsAreTheValuesOfTheLoadedTasks) {
                       ? testTaskLine(9, "done", "completed", {{"project", "home"}})
                       : c.completed);
     tdb.lock(true);
-    const auto& facts = tdb.storedFacts();
+    const auto& facts = tdb.pendingView().withCompleted();
     EXPECT_EQ(c.scanned, tdb.getAllPending().empty()) << c.name;
     const int next = tdb.nextId();
 
@@ -771,7 +777,7 @@ TEST_F(TDBTest, AddAfterScannedFactsChecksAndNumbersAsAfterALoad) {
   writeTextFile(file("completed.data"), testTaskLine(4, "d", "completed"));
   tdb.location(second.path());
   tdb.lock(true);
-  EXPECT_EQ(4u, tdb.storedFacts().size());
+  EXPECT_EQ(4u, tdb.pendingView().withCompleted().size());
   EXPECT_TRUE(tdb.getAllPending().empty());
   EXPECT_TRUE(refused(tdb, 1));
   EXPECT_TRUE(refused(tdb, 3));
@@ -794,7 +800,7 @@ TEST_F(TDBTest, AScanThatGivesUpLeavesItsReadingToTheParse) {
   const std::string older = "[description:\"x\" uuid:\"" + testUuid(2) + "\" ]\n";
   writeTextFile(file("pending.data"), testTaskLine(1, "a") + older);
   tdb.lock(false);
-  EXPECT_FALSE(tdb.scanStored());
+  EXPECT_FALSE(PendingViewTestAccess::scan(tdb.pendingView()));
   // Changed behind the lock's back: the reading still shows what was read.
   writeTextFile(file("pending.data"), testTaskLine(3, "other"));
   const std::vector<Task>& pending = tdb.pending();
@@ -813,7 +819,7 @@ TEST_F(TDBTest, StoredFactsOfAnUnreadableLineThrowTheLoadsText) {
     writeTextFile(file("completed.data"), testTaskLine(2, "b", "completed"));
     writeTextFile(file(name), readTextFile(file(name)) + "[broken\n");
     tdb.lock(true);
-    const std::string error = thrownText([&] { tdb.storedFacts(); });
+    const std::string error = thrownText([&] { tdb.pendingView().withCompleted(); });
     tdb.lock(true);
     std::vector<Task> tasks;
     EXPECT_EQ(thrownText([&] { tdb.load(tasks, none); }), error) << name;
@@ -843,17 +849,18 @@ TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
   other.location(full.path());
 
   tdb.lock(true);
-  ASSERT_TRUE(tdb.scanStored());
+  tdb.pendingView().read();
+  ASSERT_TRUE(tdb.pendingView().scanned());
   other.lock(true);
-  const std::vector<Task>& all = other.pendingToChange();
+  const std::vector<Task>& all = other.pendingView().tasks();
   ASSERT_EQ(8u, all.size());
-  ASSERT_EQ(8u, tdb.scannedPendingCount());
-  ASSERT_EQ(nullptr, tdb.scannedPending(9));
+  ASSERT_EQ(8u, tdb.pendingView().size());
+  ASSERT_EQ(nullptr, tdb.pendingView().task(9));
 
   // Two changes to task 7 (the later is written), one to task 3, one to an
   // ID that no task has, and a new task.
   for (TDB* db : {&tdb, &other}) {
-    auto stored = [&](int id) { return db == &tdb ? *tdb.scannedPending(id) : all[id - 1]; };
+    auto stored = [&](int id) { return db == &tdb ? *tdb.pendingView().task(id) : all[id - 1]; };
     Task first = stored(7), second = stored(7), third = stored(3), stray = stored(1);
     first.set("priority", "H");
     second.set("priority", "L");
@@ -987,18 +994,19 @@ class TwoLocationsTest : public TDBTest {
 // refuses a change to another directory's task.
 TEST_F(TwoLocationsTest, ScannedTasksAreNumberedAcrossDirectories) {
   tdb.lock(true);
-  ASSERT_TRUE(tdb.scanStored());
+  tdb.pendingView().read();
+  ASSERT_TRUE(tdb.pendingView().scanned());
   TDB reference;
   reference.location(dir.path());
   reference.location(second.path());
   std::vector<Task> tasks = lockAndLoadPending(reference, false);
-  ASSERT_EQ(tasks.size(), tdb.scannedPendingCount());
+  ASSERT_EQ(tasks.size(), tdb.pendingView().size());
   for (const auto& task : tasks) {
-    EXPECT_EQ(task.get("uuid"), tdb.scannedPending(task.id)->get("uuid"));
+    EXPECT_EQ(task.get("uuid"), tdb.pendingView().task(task.id)->get("uuid"));
     EXPECT_EQ(reference.uuid(task.id), tdb.uuid(task.id));
     EXPECT_EQ(reference.id(task.get("uuid")), tdb.id(task.get("uuid")));
   }
-  Task theirs = *tdb.scannedPending(static_cast<int>(tasks.size()));
+  Task theirs = *tdb.pendingView().task(static_cast<int>(tasks.size()));
   theirs.set("priority", "H");
   tdb.update(theirs);
   const std::string before = readTextFile(file("pending.data"));

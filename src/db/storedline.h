@@ -1,7 +1,7 @@
 // A stored task line read without the task parser: the values that the
 // database needs of most lines (to number them, check uuids, count
 // progress, nag, collect garbage and copy them into a rewrite), taken where
-// they stand in the line.
+// they stand in the line.  The line forms: doc/data-files.md.
 #ifndef PLOVIK_STOREDLINE_H
 #define PLOVIK_STOREDLINE_H
 

@@ -3,12 +3,16 @@
 #include <iostream>
 #include <unordered_map>
 
-#include "Context.h"
-#include "TDB.h"
 #include "Task.h"
 #include "text.h"
 
-extern Context context;
+namespace {
+
+const DependencyDatabase* database = nullptr;
+
+}  // namespace
+
+void setDependencyDatabase(const DependencyDatabase* handed) { database = handed; }
 
 bool dependencyIsBlocked(const Task& task) { return task.has("depends"); }
 
@@ -95,8 +99,11 @@ std::string dependencyNag(const Task& task) {
   return "# dependencyNag " + std::to_string(task.id) + " " + task.get("uuid") + "\n";
 }
 
-std::string dependencyUuidOf(int id) { return context.tdb.uuid(id); }
+std::string dependencyUuidOf(int id) { return database ? database->uuid(id) : ""; }
 
-int dependencyIdOf(const std::string& uuid) { return context.tdb.id(uuid); }
+int dependencyIdOf(const std::string& uuid) { return database ? database->id(uuid) : 0; }
 
-const std::vector<Task>& dependencyPending() { return context.tdb.getAllPending(); }
+const std::vector<Task>& dependencyPending() {
+  static const std::vector<Task> none;
+  return database ? database->getAllPending() : none;
+}

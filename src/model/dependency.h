@@ -1,7 +1,8 @@
 // The dependency rules between tasks.  A task depends on the tasks whose
 // UUIDs stand in its "depends" attribute; the rules look at the tasks read
-// from the pending files (TDB::getAllPending of context.tdb).  The overloads
-// that take `pending` work on a list of the caller's instead.
+// from the pending files of the database handed to setDependencyDatabase
+// (the context hands its own).  The overloads that take `pending` work on a
+// list of the caller's instead.
 #ifndef PLOVIK_DEPENDENCY_H
 #define PLOVIK_DEPENDENCY_H
 
@@ -28,9 +29,22 @@ bool dependencyChainBroken(const Task& task);
 // "# dependencyNag <id> <uuid>\n" for a task with "depends", else "".
 std::string dependencyNag(const Task& task);
 
-// The database's side of the rules, in one place: the UUID recorded for a
+// What the rules ask of the task database: the UUID recorded for a
 // working-set ID ("" when none), the ID recorded for a UUID (0 when none),
 // and the tasks read from the pending files by the last load.
+class DependencyDatabase {
+ public:
+  virtual ~DependencyDatabase() = default;
+  virtual std::string uuid(int id) const = 0;
+  virtual int id(const std::string& uuid) const = 0;
+  virtual const std::vector<Task>& getAllPending() const = 0;
+};
+
+// The database the rules ask from now on; without one (nullptr) no ID has a
+// UUID and no task is pending.
+void setDependencyDatabase(const DependencyDatabase* database);
+
+// The rules' questions to that database, in one place.
 std::string dependencyUuidOf(int id);
 int dependencyIdOf(const std::string& uuid);
 const std::vector<Task>& dependencyPending();

@@ -205,4 +205,27 @@ TEST_F(DependencyById, BlockingLooksAtThePendingFile) {
   context.config.clear();
 }
 
+// The rules ask whichever database they were handed, and none without one.
+TEST(DependencyDatabase, TheRulesAskTheDatabaseTheyAreHanded) {
+  struct Handed : DependencyDatabase {
+    std::vector<Task> pending{make("u1", "u2"), make("u2")};
+    std::string uuid(int id) const override { return id == 2 ? "u2" : ""; }
+    int id(const std::string& uuid) const override { return uuid == "u2" ? 2 : 0; }
+    const std::vector<Task>& getAllPending() const override { return pending; }
+  } handed;
+
+  setDependencyDatabase(&handed);
+  Task task = make("u3");
+  task.addDependency(2);
+  EXPECT_EQ("u2", task.get("depends"));
+  EXPECT_TRUE(dependencyIsBlocking(make("u2")));
+  EXPECT_EQ(2, dependencyIdOf("u2"));
+
+  setDependencyDatabase(nullptr);
+  EXPECT_FALSE(dependencyIsBlocking(make("u2")));
+  EXPECT_EQ("", dependencyUuidOf(2));
+  EXPECT_EQ(0, dependencyIdOf("u2"));
+  setDependencyDatabase(&context.tdb);
+}
+
 }  // namespace

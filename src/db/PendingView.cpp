@@ -1,0 +1,179 @@
+// The stored pending tasks as a scan of their lines or a parse gives them.
+#include "PendingView.h"
+
+#include <string>
+#include <string_view>
+
+#include "TDB.h"
+#include "Timer.h"
+#include "datafiles.h"
+#include "storedline.h"
+#include "tasklines.h"
+
+void PendingView::forget() {
+  mFacts.clear();
+  mScannedLines.clear();
+  mScannedTasks.clear();
+  std::vector<std::string>().swap(mScannedTexts);
+  std::vector<std::string>().swap(mUnscannedTexts);
+  mFactsRead = false;
+  mFactsScanned = false;
+}
+
+bool PendingView::scanned() const { return mFactsScanned && !mTdb.mPendingLoaded; }
+
+void PendingView::read() {
+  if (scanned() || mTdb.mPendingLoaded) return;
+  if (!mFactsScanned && !mFactsRead) {
+    Timer timer("TDB::loadPending");
+    scan();
+  }
+  if (!scanned()) tasks();
+}
+
+std::size_t PendingView::size() {
+  read();
+  return scanned() ? mScannedLines.size() : mTdb.mPending.size();
+}
+
+StoredFacts PendingView::facts(std::size_t position) {
+  read();
+  return scanned() ? mFacts[position] : factsOf(mTdb.mPending[position]);
+}
+
+const std::vector<Task>& PendingView::tasks() {
+  Timer timer("TDB::loadPending");
+  mTdb.readPending(true);
+  return mTdb.mPending;
+}
+
+int PendingView::nextId() {
+  read();
+  return mTdb.nextId();
+}
+
+template <class Took>
+bool PendingView::scanLines(const std::string& text, Took took) {
+  return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
+    LineFacts facts;
+    if (!readPlainLine(line, facts)) return false;
+    // Values with an escape would first have to be decoded.
+    if (!facts.composed &&
+        holdsEscape({facts.uuid, facts.status, facts.project, facts.due, facts.priority}))
+      return false;
+    mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
+    took(line, lineNumber, facts.composed);
+    return true;
+  });
+}
+
+bool PendingView::scan() {
+  const auto& locations = mTdb.mLocations;
+  // Room for the completed files too: a moved text would leave the views
+  // into a short one dangling.
+  mScannedTexts.reserve(2 * locations.size());
+  mScannedTexts.assign(locations.size(), std::string());
+  for (size_t i = 0; i < locations.size(); ++i) {
+    mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
+                      mScannedTexts[i]);
+    const std::string& text = mScannedTexts[i];
+    mFacts.reserve(mFacts.size() + lineCount(text));
+    mScannedLines.reserve(mFacts.capacity());
+    const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
+      mScannedLines.push_back(
+          {i, static_cast<size_t>(line.data() - text.data()), line.size(), lineNumber, composed});
+    });
+    if (!plain) {
+      // What is read serves the parse that has to follow.
+      mScannedTexts.resize(i + 1);
+      std::vector<std::string> read;
+      read.swap(mScannedTexts);
+      forget();
+      mUnscannedTexts = std::move(read);
+      return false;
+    }
+  }
+  // The numbers that a reading of the pending files would give.
+  mTdb.mId = 1 + static_cast<int>(mScannedLines.size());
+  mFactsScanned = true;
+  // The uuid check now has the scanned tasks to look at.
+  mTdb.uuidsChanged();
+  return true;
+}
+
+void PendingView::addCompletedFacts() {
+  const auto& locations = mTdb.mLocations;
+  const size_t pendingFacts = mFacts.size();
+  const size_t pendingTexts = mScannedTexts.size();
+  if (!mTdb.mCompletedLoaded) {
+    bool plain = true;
+    for (size_t i = 0; plain && i < locations.size(); ++i) {
+      mScannedTexts.emplace_back();
+      mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
+                        mScannedTexts.back());
+      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back()));
+      plain = scanLines(mScannedTexts.back(), [](std::string_view, int, bool) {});
+    }
+    if (plain) return;
+    mFacts.resize(pendingFacts);
+    mScannedTexts.resize(pendingTexts);
+  }
+  for (const auto& task : mTdb.completed()) mFacts.push_back(factsOf(task));
+}
+
+StoredFacts PendingView::factsOf(const Task& task) {
+  return {task.value("uuid"), task.value("status"), task.value("project"), task.value("due"),
+          task.value("priority")};
+}
+
+const std::vector<StoredFacts>& PendingView::withCompleted() {
+  if (mFactsRead) return mFacts;
+  Timer timer("TDB::loadPending");
+  if (!mFactsScanned && !mTdb.mPendingLoaded) scan();
+  if (!mFactsScanned) {
+    mFacts.clear();
+    for (const auto& task : mTdb.pending()) mFacts.push_back(factsOf(task));
+  }
+  addCompletedFacts();
+  mFactsRead = true;
+  return mFacts;
+}
+
+const Task* PendingView::task(int id) {
+  read();
+  if (id < 1 || static_cast<size_t>(id) > size()) return nullptr;
+  const size_t at = static_cast<size_t>(id) - 1;
+  if (!scanned()) return &mTdb.mPending[at];
+  auto found = mScannedTasks.find(at);
+  if (found != mScannedTasks.end()) return &found->second;
+
+  const ScannedLine& place = mScannedLines[at];
+  const std::string_view line =
+      std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length);
+  Task task;
+  try {
+    // A plain line, which the stored-form reader takes whole.
+    task.Record::parse(line);
+  } catch (const std::string& error) {
+    throw error + " in " + mTdb.mLocations[place.location].path + "/" + kPendingName +
+        " at line " + std::to_string(place.lineNumber);
+  }
+  task.id = id;
+  return &mScannedTasks.emplace(at, std::move(task)).first->second;
+}
+
+const std::vector<StoredFacts>& PendingView::scannedFacts() const {
+  static const std::vector<StoredFacts> none;
+  return mFactsScanned ? mFacts : none;
+}
+
+void PendingView::takeUnscannedTexts(std::vector<std::string>& texts) {
+  texts.swap(mUnscannedTexts);
+}
+
+std::string_view PendingView::composedLine(std::size_t position) const {
+  const ScannedLine& place = mScannedLines[position];
+  return place.composed
+             ? std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length)
+             : std::string_view();
+}

@@ -1,0 +1,79 @@
+// The stored-line reader against the record parser, one line form a row.
+#include "storedline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Record.h"
+
+namespace {
+
+TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
+  const struct {
+    const char* name;
+    std::string line;
+    bool plain;
+    bool composed;
+    const char* status;  // as it stands in the line
+  } cases[] = {
+      {"plain", "[description:\"a b\" status:\"pending\" uuid:\"u1\"]", true, true, "pending"},
+      {"composed, every fact", "[depends:\"u2,u3\" description:\"x\" due:\"1700000000\" "
+                               "priority:\"H\" project:\"home\" status:\"waiting\" uuid:\"u1\" "
+                               "wait:\"1800000000\"]",
+       true, true, "waiting"},
+      {"escaped", "[description:\"say &dquot;hi&dquot;\" status:\"pending\" uuid:\"u1\"]", true,
+       false, "pending"},
+      {"names out of order", "[uuid:\"u1\" status:\"pending\" description:\"x\"]", true, false,
+       "pending"},
+      {"a repeated name, the last counts",
+       "[description:\"x\" status:\"pending\" status:\"deleted\" uuid:\"u1\"]", true, false,
+       "deleted"},
+      {"a tab", "[description:\"a\tb\" status:\"pending\" uuid:\"u1\"]", true, false, "pending"},
+      {"an open bracket", "[description:\"a[b\" status:\"pending\" uuid:\"u1\"]", true, false,
+       "pending"},
+      {"an empty value", "[annotation_1:\"\" description:\"x\" status:\"pending\" uuid:\"u1\"]",
+       true, false, "pending"},
+      {"\"]\" in a value", "[description:\"a]b\" status:\"pending\" uuid:\"u1\"]", false, false, ""},
+      {"two blanks", "[description:\"x\"  uuid:\"u1\"]", false, false, ""},
+      {"a blank before the end", "[description:\"x\" uuid:\"u1\" ]", false, false, ""},
+      {"a value without its quote", "[description:\"x uuid:\"u1\"]", false, false, ""},
+      {"a name of another character", "[descr.iption:\"x\" uuid:\"u1\"]", false, false, ""},
+      {"no brackets", "description:\"x\" uuid:\"u1\"", false, false, ""},
+      {"empty", "[]", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineFacts facts;
+    ASSERT_EQ(c.plain, readPlainLine(c.line, facts));
+    if (!c.plain) continue;
+    EXPECT_EQ(c.composed, facts.composed);
+    EXPECT_EQ(c.status, facts.status);
+
+    // Every plain line is one the parser reads, to the same tokens, and a
+    // line called composed is one the writer gives back.  An escape may be
+    // what the writer writes, but only a decode can tell, so it never
+    // counts as composed.
+    Record record;
+    record.parse(c.line);
+    const bool escaped = holdsEscape({c.line});
+    EXPECT_EQ(c.composed || escaped, record.composeF4() == c.line + "\n");
+    if (!c.composed) continue;
+    EXPECT_EQ(record.get("uuid"), facts.uuid);
+    EXPECT_EQ(record.get("status"), facts.status);
+    EXPECT_EQ(record.get("project"), facts.project);
+    EXPECT_EQ(record.get("due"), facts.due);
+    EXPECT_EQ(record.get("priority"), facts.priority);
+    EXPECT_EQ(record.get("wait"), facts.wait);
+    EXPECT_EQ(record.get("depends"), facts.depends);
+    EXPECT_EQ(record.has("depends"), facts.hasDepends);
+  }
+}
+
+TEST(StoredLine, AValueThatMayHoldAnEscapeIsKnown) {
+  EXPECT_TRUE(holdsEscape({"plain", "a &dquot; b"}));
+  EXPECT_TRUE(holdsEscape({"&"}));
+  EXPECT_FALSE(holdsEscape({"plain", "", "a;b"}));
+}
+
+}  // namespace

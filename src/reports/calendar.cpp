@@ -12,6 +12,7 @@
 #include "DatabaseLock.h"
 #include "Table.h"
 #include "custom.h"
+#include "due.h"
 #include "recur.h"
 #include "text.h"
 #include "util.h"

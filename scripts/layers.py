@@ -26,8 +26,7 @@ PLACED = {
 # Test helpers living beside layered code: they fixture everything above.
 TEST_HELPERS = {"commandtest.h"}
 
-# Upward includes that the design keeps: (file name, header or whole layer)
-# and why.
+# Upward includes that the design keeps, as (file name, header) with why.
 ALLOWED = {
     # The run loop colours its messages with the reports' colour rules.
     ("run.cpp", "rules.h"): "the run loop's colouring",
@@ -91,9 +90,8 @@ def main():
                 picture[(layer, target)] = picture.get((layer, target), 0) + 1
                 if LAYERS.index(target) <= LAYERS.index(layer):
                     continue
-                allowed = next((k for k in ((name, header), (name, target)) if k in ALLOWED), None)
-                if allowed:
-                    used.add(allowed)
+                if (name, header) in ALLOWED:
+                    used.add((name, header))
                     continue
                 rel = os.path.relpath(path, os.path.dirname(root))
                 upward.append("%s:%d: %s (%s) includes %s (%s)"

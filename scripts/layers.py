@@ -41,9 +41,6 @@ ALLOWED = {
     # The lock of one command holds the context's own database.
     ("DatabaseLock.cpp", "Context.h"): "the context's database",
     # These post debug notes only, or read nothing: Ambient.h would do.
-    ("gc.cpp", "Context.h"): "debug notes",
-    ("journal.cpp", "Context.h"): "debug notes",
-    ("datafiles.cpp", "Context.h"): "nothing read",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

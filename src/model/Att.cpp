@@ -24,29 +24,81 @@ const char* const kModifierNames[] = {
     "hasnt", "startswith", "left", "endswith", "right", "word", "noword",
 };
 
-const size_t kModifierCount = sizeof kModifierNames / sizeof kModifierNames[0];
+// Names that many attributes share, as strings made once: an attribute
+// points at its entry instead of holding a copy.  A task holds a few dozen
+// bytes of names in every attribute otherwise, and a report holds every
+// task.
+class SharedTexts {
+ public:
+  template <size_t N>
+  explicit SharedTexts(const char* const (&words)[N]) : mCount(N), mTexts(new std::string[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      mTexts[i] = words[i];
+      if (mTexts[i].size() < kLengths) mByLength[mTexts[i].size()].push_back(mTexts + i);
+    }
+  }
+  const std::string* find(const char* text, size_t length) const {
+    if (length >= kLengths) return nullptr;
+    // Names are short: a loop beats a call of memcmp.
+    for (const std::string* candidate : mByLength[length]) {
+      const char* word = candidate->data();
+      size_t i = 0;
+      while (i < length && word[i] == text[i]) ++i;
+      if (i == length) return candidate;
+    }
+    return nullptr;
+  }
+  bool holds(const std::string* text) const {
+    std::less<const std::string*> before;
+    return !before(text, mTexts) && before(text, mTexts + mCount);
+  }
 
-// The modifier names as strings, shared by every attribute that has one.
-const std::string* sharedModifiers() {
-  static const std::string* const names = [] {
-    std::string* table = new std::string[kModifierCount];
-    for (size_t i = 0; i < kModifierCount; ++i) table[i] = kModifierNames[i];
-    return table;
-  }();
-  return names;
+ private:
+  // Every shared text is shorter; a lookup tries only those of its length.
+  static constexpr size_t kLengths = 16;
+  size_t mCount;
+  std::string* mTexts;  // never freed: attributes point at it to the end
+  std::vector<const std::string*> mByLength[kLengths];
+};
+
+const SharedTexts& sharedModifiers() {
+  static const SharedTexts* const texts = new SharedTexts(kModifierNames);
+  return *texts;
 }
 
-const std::string* sharedModifier(const std::string& mod) {
-  const std::string* names = sharedModifiers();
-  for (size_t i = 0; i < kModifierCount; ++i)
-    if (names[i] == mod) return names + i;
-  return nullptr;
+// The stored names, the most frequent first.
+const char* const kStoredNames[] = {
+    "description", "entry", "status", "uuid", "project", "priority", "due",
+    "tags", "start", "end", "wait", "depends", "recur", "until",
+    "mask", "imask", "parent", "fg", "bg", "limit",
+};
+
+const SharedTexts& sharedNames() {
+  static const SharedTexts* const texts = new SharedTexts(kStoredNames);
+  return *texts;
 }
 
-bool isShared(const std::string* mod) {
-  const std::string* names = sharedModifiers();
-  std::less<const std::string*> before;
-  return !before(mod, names) && before(mod, names + kModifierCount);
+// A text of `table`, or one of its own for a text outside it; null for "".
+const std::string* sharedOrOwn(const SharedTexts& table, const char* text, size_t length) {
+  if (length == 0) return nullptr;
+  const std::string* shared = table.find(text, length);
+  return shared ? shared : new std::string(text, length);
+}
+
+void release(const SharedTexts& table, const std::string*& text) {
+  if (text && !table.holds(text)) delete text;
+  text = nullptr;
+}
+
+const std::string* copyOf(const SharedTexts& table, const std::string* text) {
+  return text && !table.holds(text) ? new std::string(*text) : text;
+}
+
+// The empty name and modifier, made on first use: attributes are made
+// while statics are still being set up.
+const std::string& none() {
+  static const std::string empty;
+  return empty;
 }
 
 template <size_t N>
@@ -91,35 +143,33 @@ T leadingInteger(const std::string& text) {
 
 }  // namespace
 
-namespace {
-
-const std::string* copyOf(const std::string* mod) {
-  return mod && !isShared(mod) ? new std::string(*mod) : mod;
-}
-
-}  // namespace
-
 Att::Att(const Att& other)
-    : mName(other.mName), mValue(other.mValue), mMod(copyOf(other.mMod)) {}
+    : mName(copyOf(sharedNames(), other.mName)),
+      mValue(other.mValue),
+      mMod(copyOf(sharedModifiers(), other.mMod)) {}
 
 Att::Att(Att&& other) noexcept
-    : mName(std::move(other.mName)), mValue(std::move(other.mValue)), mMod(other.mMod) {
+    : mName(other.mName), mValue(std::move(other.mValue)), mMod(other.mMod) {
+  other.mName = nullptr;
   other.mMod = nullptr;
 }
 
 Att& Att::operator=(const Att& other) {
   if (this != &other) {
-    mName = other.mName;
+    release(sharedNames(), mName);
+    mName = copyOf(sharedNames(), other.mName);
     mValue = other.mValue;
     clearMod();
-    mMod = copyOf(other.mMod);
+    mMod = copyOf(sharedModifiers(), other.mMod);
   }
   return *this;
 }
 
 Att& Att::operator=(Att&& other) noexcept {
   if (this != &other) {
-    mName = std::move(other.mName);
+    release(sharedNames(), mName);
+    mName = other.mName;
+    other.mName = nullptr;
     mValue = std::move(other.mValue);
     clearMod();
     mMod = other.mMod;
@@ -128,21 +178,26 @@ Att& Att::operator=(Att&& other) noexcept {
   return *this;
 }
 
-Att::~Att() { clearMod(); }
+Att::~Att() {
+  release(sharedNames(), mName);
+  clearMod();
+}
 
 Att::Att(const std::string& name, const std::string& mod, const std::string& value)
-    : mName(name), mValue(value) {
+    : mName(nameOf(name)), mValue(value) {
   setMod(mod);
 }
 
-Att::Att(const std::string& name, const std::string& value) : mName(name), mValue(value) {}
+Att::Att(const std::string& name, const std::string& value)
+    : mName(nameOf(name)), mValue(value) {}
 
 Att::Att(const std::string& name, const std::string& mod, int value)
-    : mName(name), mValue(std::to_string(value)) {
+    : mName(nameOf(name)), mValue(std::to_string(value)) {
   setMod(mod);
 }
 
-Att::Att(const std::string& name, int value) : mName(name), mValue(std::to_string(value)) {}
+Att::Att(const std::string& name, int value)
+    : mName(nameOf(name)), mValue(std::to_string(value)) {}
 
 namespace {
 
@@ -158,28 +213,36 @@ std::string storedValue(const char* value, size_t length) {
 }  // namespace
 
 Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
-    : mName(name, nameLength), mValue(storedValue(value, valueLength)) {}
+    : mName(sharedOrOwn(sharedNames(), name, nameLength)),
+      mValue(storedValue(value, valueLength)) {}
 
-const std::string& Att::mod() const {
-  static const std::string none;
-  return mMod ? *mMod : none;
+const std::string* Att::nameOf(const std::string& name) {
+  return sharedOrOwn(sharedNames(), name.data(), name.size());
 }
 
+const std::string& Att::name() const { return mName ? *mName : none(); }
+
+void Att::name(const std::string& name) {
+  if (mName && *mName == name) return;
+  release(sharedNames(), mName);
+  mName = nameOf(name);
+}
+
+const std::string& Att::mod() const { return mMod ? *mMod : none(); }
+
 void Att::clearMod() {
-  if (mMod && !isShared(mMod)) delete mMod;
-  mMod = nullptr;
+  release(sharedModifiers(), mMod);
 }
 
 void Att::setMod(const std::string& mod) {
   if (mMod && *mMod == mod) return;
   clearMod();
   if (mod.empty()) return;
-  const std::string* shared = sharedModifier(mod);
-  mMod = shared ? shared : new std::string(mod);
+  mMod = sharedOrOwn(sharedModifiers(), mod.data(), mod.size());
 }
 
 bool Att::operator==(const Att& other) const {
-  return mName == other.mName && mod() == other.mod() && mValue == other.mValue;
+  return name() == other.name() && mod() == other.mod() && mValue == other.mValue;
 }
 
 bool Att::valid(const std::string& input) {
@@ -297,10 +360,10 @@ std::string Att::dequote(const std::string& value) {
 }
 
 std::string Att::composeF4() const {
-  if (mName.empty() || mValue.empty()) return "";
+  if (!mName || mValue.empty()) return "";
   std::string out;
-  out.reserve(mName.size() + mValue.size() + 3);
-  out += mName;
+  out.reserve(mName->size() + mValue.size() + 3);
+  out += *mName;
   out += ":\"";
   appendEncoded(out, mValue);
   out += '"';
@@ -308,7 +371,7 @@ std::string Att::composeF4() const {
 }
 
 size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes) {
-  mName.clear();
+  release(sharedNames(), mName);
   mValue.clear();
   clearMod();
 
@@ -316,7 +379,7 @@ size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes
   size_t i = pos;
   while (i < size && data[i] != '.' && data[i] != ':') ++i;
   if (i == pos) throw std::string("Missing attribute name");
-  mName.assign(data + pos, i - pos);
+  mName = sharedOrOwn(sharedNames(), data + pos, i - pos);
 
   if (i < size && data[i] == '.') {
     ++i;

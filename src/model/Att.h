@@ -43,8 +43,8 @@ class Att {
   // modifier is never written.
   std::string composeF4() const;
 
-  const std::string& name() const { return mName; }
-  void name(const std::string& name) { mName = name; }
+  const std::string& name() const;
+  void name(const std::string& name);
   const std::string& value() const { return mValue; }
   void value(const std::string& value) { mValue = value; }
   const std::string& mod() const;
@@ -104,12 +104,15 @@ class Att {
   void setMod(const std::string& mod);
   void clearMod();
 
-  std::string mName;
+  // The name (for a stored name, a shared text) or null for none.
+  static const std::string* nameOf(const std::string& name);
+
+  // The name and the modifier: null when empty, else one of the shared
+  // texts or, for a text outside them (the constructors take any), a text
+  // of its own.  A task holds many attributes, each named by one of a few
+  // names and hardly ever with a modifier, so each costs one pointer.
+  const std::string* mName = nullptr;
   std::string mValue;
-  // The modifier: null when empty, else one of the shared modifier names or,
-  // for a name outside them (the constructors take any), a text of its own.
-  // A task holds many attributes and hardly ever a modifier, so it costs
-  // one pointer.
   const std::string* mMod = nullptr;
 };
 

@@ -24,48 +24,6 @@ const char* const kModifierNames[] = {
     "hasnt", "startswith", "left", "endswith", "right", "word", "noword",
 };
 
-// Names that many attributes share, as strings made once: an attribute
-// points at its entry instead of holding a copy.  A task holds a few dozen
-// bytes of names in every attribute otherwise, and a report holds every
-// task.
-class SharedTexts {
- public:
-  template <size_t N>
-  explicit SharedTexts(const char* const (&words)[N]) : mCount(N), mTexts(new std::string[N]) {
-    for (size_t i = 0; i < N; ++i) {
-      mTexts[i] = words[i];
-      if (mTexts[i].size() < kLengths) mByLength[mTexts[i].size()].push_back(mTexts + i);
-    }
-  }
-  const std::string* find(const char* text, size_t length) const {
-    if (length >= kLengths) return nullptr;
-    // Names are short: a loop beats a call of memcmp.
-    for (const std::string* candidate : mByLength[length]) {
-      const char* word = candidate->data();
-      size_t i = 0;
-      while (i < length && word[i] == text[i]) ++i;
-      if (i == length) return candidate;
-    }
-    return nullptr;
-  }
-  bool holds(const std::string* text) const {
-    std::less<const std::string*> before;
-    return !before(text, mTexts) && before(text, mTexts + mCount);
-  }
-
- private:
-  // Every shared text is shorter; a lookup tries only those of its length.
-  static constexpr size_t kLengths = 16;
-  size_t mCount;
-  std::string* mTexts;  // never freed: attributes point at it to the end
-  std::vector<const std::string*> mByLength[kLengths];
-};
-
-const SharedTexts& sharedModifiers() {
-  static const SharedTexts* const texts = new SharedTexts(kModifierNames);
-  return *texts;
-}
-
 // The stored names, the most frequent first.
 const char* const kStoredNames[] = {
     "description", "entry", "status", "uuid", "project", "priority", "due",
@@ -73,25 +31,66 @@ const char* const kStoredNames[] = {
     "mask", "imask", "parent", "fg", "bg", "limit",
 };
 
-const SharedTexts& sharedNames() {
-  static const SharedTexts* const texts = new SharedTexts(kStoredNames);
-  return *texts;
+// The labels of the stored names without a modifier, made once: an
+// attribute points at its entry instead of holding a copy.  A task would
+// otherwise hold a few dozen bytes of name and modifier in every
+// attribute, and a report holds every task.
+class SharedLabels {
+ public:
+  SharedLabels() {
+    for (size_t i = 0; i < kCount; ++i) {
+      mLabels[i].name = kStoredNames[i];
+      const size_t length = mLabels[i].name.size();
+      if (length < kLengths) mByLength[length].push_back(mLabels + i);
+    }
+  }
+  const Att::Label* find(const char* text, size_t length) const {
+    if (length >= kLengths) return nullptr;
+    // Names are short: a loop beats a call of memcmp.
+    for (const Att::Label* candidate : mByLength[length]) {
+      const char* word = candidate->name.data();
+      size_t i = 0;
+      while (i < length && word[i] == text[i]) ++i;
+      if (i == length) return candidate;
+    }
+    return nullptr;
+  }
+  bool holds(const Att::Label* label) const {
+    std::less<const Att::Label*> before;
+    return !before(label, mLabels) && before(label, mLabels + kCount);
+  }
+
+ private:
+  static constexpr size_t kCount = sizeof kStoredNames / sizeof kStoredNames[0];
+  // Every stored name is shorter; a lookup tries only those of its length.
+  static constexpr size_t kLengths = 16;
+  Att::Label mLabels[kCount];
+  std::vector<const Att::Label*> mByLength[kLengths];
+};
+
+const SharedLabels& sharedLabels() {
+  // Never freed: attributes point at it to the end.
+  static const SharedLabels* const labels = new SharedLabels;
+  return *labels;
 }
 
-// A text of `table`, or one of its own for a text outside it; null for "".
-const std::string* sharedOrOwn(const SharedTexts& table, const char* text, size_t length) {
-  if (length == 0) return nullptr;
-  const std::string* shared = table.find(text, length);
-  return shared ? shared : new std::string(text, length);
+// The label of a name and a modifier: a shared one where there is one, one
+// of its own otherwise; null for neither.
+const Att::Label* labelOf(const char* name, size_t length, const std::string& mod) {
+  if (mod.empty()) {
+    if (length == 0) return nullptr;
+    if (const Att::Label* shared = sharedLabels().find(name, length)) return shared;
+  }
+  return new Att::Label{std::string(name, length), mod};
 }
 
-void release(const SharedTexts& table, const std::string*& text) {
-  if (text && !table.holds(text)) delete text;
-  text = nullptr;
+void release(const Att::Label*& label) {
+  if (label && !sharedLabels().holds(label)) delete label;
+  label = nullptr;
 }
 
-const std::string* copyOf(const SharedTexts& table, const std::string* text) {
-  return text && !table.holds(text) ? new std::string(*text) : text;
+const Att::Label* copyOf(const Att::Label* label) {
+  return label && !sharedLabels().holds(label) ? new Att::Label(*label) : label;
 }
 
 // The empty name and modifier, made on first use: attributes are made
@@ -143,61 +142,48 @@ T leadingInteger(const std::string& text) {
 
 }  // namespace
 
-Att::Att(const Att& other)
-    : mName(copyOf(sharedNames(), other.mName)),
-      mValue(other.mValue),
-      mMod(copyOf(sharedModifiers(), other.mMod)) {}
+Att::Att(const Att& other) : mLabel(copyOf(other.mLabel)), mValue(other.mValue) {}
 
-Att::Att(Att&& other) noexcept
-    : mName(other.mName), mValue(std::move(other.mValue)), mMod(other.mMod) {
-  other.mName = nullptr;
-  other.mMod = nullptr;
+Att::Att(Att&& other) noexcept : mLabel(other.mLabel), mValue(std::move(other.mValue)) {
+  other.mLabel = nullptr;
 }
 
 Att& Att::operator=(const Att& other) {
   if (this != &other) {
-    release(sharedNames(), mName);
-    mName = copyOf(sharedNames(), other.mName);
+    release(mLabel);
+    mLabel = copyOf(other.mLabel);
     mValue = other.mValue;
-    clearMod();
-    mMod = copyOf(sharedModifiers(), other.mMod);
   }
   return *this;
 }
 
 Att& Att::operator=(Att&& other) noexcept {
   if (this != &other) {
-    release(sharedNames(), mName);
-    mName = other.mName;
-    other.mName = nullptr;
+    release(mLabel);
+    mLabel = other.mLabel;
+    other.mLabel = nullptr;
     mValue = std::move(other.mValue);
-    clearMod();
-    mMod = other.mMod;
-    other.mMod = nullptr;
   }
   return *this;
 }
 
-Att::~Att() {
-  release(sharedNames(), mName);
-  clearMod();
-}
+Att::~Att() { release(mLabel); }
 
 Att::Att(const std::string& name, const std::string& mod, const std::string& value)
-    : mName(nameOf(name)), mValue(value) {
+    : mLabel(nameOf(name)), mValue(value) {
   setMod(mod);
 }
 
 Att::Att(const std::string& name, const std::string& value)
-    : mName(nameOf(name)), mValue(value) {}
+    : mLabel(nameOf(name)), mValue(value) {}
 
 Att::Att(const std::string& name, const std::string& mod, int value)
-    : mName(nameOf(name)), mValue(std::to_string(value)) {
+    : mLabel(nameOf(name)), mValue(std::to_string(value)) {
   setMod(mod);
 }
 
 Att::Att(const std::string& name, int value)
-    : mName(nameOf(name)), mValue(std::to_string(value)) {}
+    : mLabel(nameOf(name)), mValue(std::to_string(value)) {}
 
 namespace {
 
@@ -213,32 +199,30 @@ std::string storedValue(const char* value, size_t length) {
 }  // namespace
 
 Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
-    : mName(sharedOrOwn(sharedNames(), name, nameLength)),
-      mValue(storedValue(value, valueLength)) {}
+    : mLabel(labelOf(name, nameLength, none())), mValue(storedValue(value, valueLength)) {}
 
-const std::string* Att::nameOf(const std::string& name) {
-  return sharedOrOwn(sharedNames(), name.data(), name.size());
+const Att::Label* Att::nameOf(const std::string& name) {
+  return labelOf(name.data(), name.size(), none());
 }
 
-const std::string& Att::name() const { return mName ? *mName : none(); }
+const std::string& Att::name() const { return mLabel ? mLabel->name : none(); }
 
 void Att::name(const std::string& name) {
-  if (mName && *mName == name) return;
-  release(sharedNames(), mName);
-  mName = nameOf(name);
+  if (name == this->name()) return;
+  const Label* label = labelOf(name.data(), name.size(), mod());
+  release(mLabel);
+  mLabel = label;
 }
 
-const std::string& Att::mod() const { return mMod ? *mMod : none(); }
+const std::string& Att::mod() const { return mLabel ? mLabel->mod : none(); }
 
-void Att::clearMod() {
-  release(sharedModifiers(), mMod);
-}
+void Att::clearMod() { setMod(none()); }
 
 void Att::setMod(const std::string& mod) {
-  if (mMod && *mMod == mod) return;
-  clearMod();
-  if (mod.empty()) return;
-  mMod = sharedOrOwn(sharedModifiers(), mod.data(), mod.size());
+  if (mod == this->mod()) return;
+  const Label* label = labelOf(name().data(), name().size(), mod);
+  release(mLabel);
+  mLabel = label;
 }
 
 bool Att::operator==(const Att& other) const {
@@ -360,10 +344,11 @@ std::string Att::dequote(const std::string& value) {
 }
 
 std::string Att::composeF4() const {
-  if (!mName || mValue.empty()) return "";
+  const std::string& name = this->name();
+  if (name.empty() || mValue.empty()) return "";
   std::string out;
-  out.reserve(mName->size() + mValue.size() + 3);
-  out += *mName;
+  out.reserve(name.size() + mValue.size() + 3);
+  out += name;
   out += ":\"";
   appendEncoded(out, mValue);
   out += '"';
@@ -371,15 +356,14 @@ std::string Att::composeF4() const {
 }
 
 size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes) {
-  release(sharedNames(), mName);
+  release(mLabel);
   mValue.clear();
-  clearMod();
 
   if (pos >= size) throw std::string("Missing : after attribute name.");
   size_t i = pos;
   while (i < size && data[i] != '.' && data[i] != ':') ++i;
   if (i == pos) throw std::string("Missing attribute name");
-  mName = sharedOrOwn(sharedNames(), data + pos, i - pos);
+  mLabel = labelOf(data + pos, i - pos, none());
 
   if (i < size && data[i] == '.') {
     ++i;

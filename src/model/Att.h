@@ -12,6 +12,12 @@ class Nibbler;
 
 class Att {
  public:
+  // A name and a modifier, shared by the attributes of one stored name.
+  struct Label {
+    std::string name;
+    std::string mod;
+  };
+
   Att() = default;
   Att(const Att& other);
   Att(Att&& other) noexcept;
@@ -104,16 +110,14 @@ class Att {
   void setMod(const std::string& mod);
   void clearMod();
 
-  // The name (for a stored name, a shared text) or null for none.
-  static const std::string* nameOf(const std::string& name);
+  // The name and modifier (for a stored name without one, a shared label)
+  // or null for neither.
+  static const Label* nameOf(const std::string& name);
 
-  // The name and the modifier: null when empty, else one of the shared
-  // texts or, for a text outside them (the constructors take any), a text
-  // of its own.  A task holds many attributes, each named by one of a few
-  // names and hardly ever with a modifier, so each costs one pointer.
-  const std::string* mName = nullptr;
+  // A task holds many attributes, each named by one of a few names and
+  // hardly ever with a modifier, so name and modifier cost one pointer.
+  const Label* mLabel = nullptr;
   std::string mValue;
-  const std::string* mMod = nullptr;
 };
 
 #endif

@@ -122,10 +122,11 @@ void TDB::readTaskText(int fd, const std::string& file, std::string& text) const
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
                         bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;
-  tasks.reserve(tasks.size() + lineCount(text));
+  const size_t lines = lineCount(text);
+  tasks.reserve(tasks.size() + lines);
   if (pending) mPendingOrigin.reserve(tasks.capacity());
 
-  if (pending) mIds.reserve(lineCount(text));
+  if (pending) mIds.reserve(lines);
   // Offsets are kept in 32 bits.
   keepLines = keepLines && text.size() <= UINT32_MAX;
   if (keepLines) mStoredLine.reserve(tasks.capacity());

@@ -39,6 +39,9 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
       {"a blank before the end", "[description:\"x\" uuid:\"u1\" ]", false, false, ""},
       {"a value without its quote", "[description:\"x uuid:\"u1\"]", false, false, ""},
       {"a name of another character", "[descr.iption:\"x\" uuid:\"u1\"]", false, false, ""},
+      {"a value that runs to the end", "[description:\"x\" uuid:\"u1]", false, false, ""},
+      {"a name without its value", "[description:\"x\" uuid]", false, false, ""},
+      {"a name and its colon only", "[description:\"x\" uuid:]", false, false, ""},
       {"no brackets", "description:\"x\" uuid:\"u1\"", false, false, ""},
       {"empty", "[]", false, false, ""},
   };

@@ -119,6 +119,11 @@ void TDB::readTaskText(int fd, const std::string& file, std::string& text) const
   if (!ok) throw std::string("Could not read '" + file + "'.");
 }
 
+void TDB::readTaskText(int fd, const std::string& file, StoredText& text) const {
+  if (mLock && fd >= 0 && text.map(fd, file)) return;
+  readTaskText(fd, file, text.copy());
+}
+
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
                         bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;

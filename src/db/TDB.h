@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "PendingView.h"
+#include "StoredText.h"
 #include "dependency.h"
 #include "Task.h"
 
@@ -187,6 +188,8 @@ class TDB final : public DependencyDatabase {
   Location* locationOf(const std::string& dir);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;
+  // The same for a scan: mapped where the file is open and locked.
+  void readTaskText(int fd, const std::string& file, StoredText& text) const;
   // Parses every task line of `text` into mPending (numbered, and entered in
   // the ID maps) or mCompleted.  Throws the parser's text with the place.
   void parseTaskText(const std::string& text, const std::string& file, std::size_t origin,

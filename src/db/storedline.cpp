@@ -60,6 +60,35 @@ const char* nextStop(const char* p, const char* end) {
   return p;
 }
 
+// The first byte at or after `p` that is not a name's; `end`, the line's
+// closing "]", is none.  Sixteen bytes at a time as nextStop.
+const char* nameEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i beforeA = _mm_set1_epi8('a' - 1);
+  const __m128i afterZ = _mm_set1_epi8('z' + 1);
+  const __m128i before0 = _mm_set1_epi8('0' - 1);
+  const __m128i after9 = _mm_set1_epi8('9' + 1);
+  const __m128i underscore = _mm_set1_epi8('_');
+  const __m128i dash = _mm_set1_epi8('-');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Bytes from 0x80 compare as negative: below every range here.
+    const __m128i folded = _mm_or_si128(bytes, case_bit);
+    const __m128i letter =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, beforeA), _mm_cmplt_epi8(folded, afterZ));
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, before0), _mm_cmplt_epi8(bytes, after9));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, underscore), _mm_cmpeq_epi8(bytes, dash));
+    const int names = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign));
+    if (names != 0xffff) return p + __builtin_ctz(static_cast<unsigned>(~names & 0xffff));
+    p += 16;
+  }
+#endif
+  while (kBytes.name(*p)) ++p;
+  return p;
+}
+
 // Whether the name `later` may follow `earlier` in a composed line.
 bool rises(std::string_view earlier, std::string_view later) {
   // Names are short and mostly differ early: a byte loop, not a call.
@@ -89,7 +118,7 @@ bool readPlainLine(std::string_view line, LineFacts& facts) {
   std::size_t previousLength = 0;
   for (;;) {
     const char* const name = p;
-    while (kBytes.name(*p)) ++p;
+    p = nameEnd(p, end);
     const std::size_t nameLength = static_cast<std::size_t>(p - name);
     if (nameLength == 0 || end - p < 2 || p[0] != ':' || p[1] != '"') return false;
     const char* const value = p + 2;

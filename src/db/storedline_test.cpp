@@ -73,6 +73,25 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
   }
 }
 
+TEST(StoredLine, NamesHoldLettersDigitsUnderscoresAndDashesOnly) {
+  // Names long and short, with a byte next to each range of the name's
+  // bytes, and bytes above 0x7f.
+  const std::string rest = ":\"x\" status:\"pending\" uuid:\"u1\"]";
+  LineFacts facts;
+  for (const char* name : {"d", "annotation_1700000000",
+                           "AZaz09_-AZaz09_-AZaz09_-AZaz09_-AZaz09_-"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(readPlainLine("[" + std::string(name) + rest, facts));
+  }
+  for (const char* odd : {"@", "[", "`", "{", "/", ".", ",", "\x80", "\xc3\xa9", "\xff", "\x01"}) {
+    for (const std::string& name :
+         {std::string("d") + odd, std::string("annotation_17000") + odd + "00000"}) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(readPlainLine("[" + name + rest, facts));
+    }
+  }
+}
+
 TEST(StoredLine, AValueThatMayHoldAnEscapeIsKnown) {
   EXPECT_TRUE(holdsEscape({"plain", "a &dquot; b"}));
   EXPECT_TRUE(holdsEscape({"&"}));

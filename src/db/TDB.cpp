@@ -2,7 +2,8 @@
 //
 // Implementation details: the data files are held open (and locked) from
 // lock to unlock.  Reading takes a whole file in one read and splits it into
-// lines.  Garbage collection, which runs before every report, first scans
+// lines; the scan of PendingView maps a locked file instead (StoredText).
+// Garbage collection, which runs before every report, first scans
 // the raw lines of the pending files and parses them only when a line may
 // need work (or only the parser can tell) (gc.cpp).  Every write goes
 // through applyChanges (datafiles.cpp).

@@ -16,7 +16,8 @@
 //
 // Where the code is: this file's TDB.cpp holds the task lists, IDs, load,
 // add, update and commit; PendingView the pending tasks read by a scan of
-// their lines; datafiles.cpp the descriptors, locks and the journalled
+// their lines (storedline.cpp), from the files' texts as StoredText holds
+// them; datafiles.cpp the descriptors, locks and the journalled
 // write; journal.cpp the journal's text and its replay; gc.cpp, undo.cpp
 // and merge.cpp (with merge.h) the commands of those names.
 #ifndef PLOVIK_TDB_H

@@ -314,6 +314,18 @@ void updateRecurrenceMask(Selection& selection, Task& task) {
 // ---------------------------------------------------------------------------
 // Nagging.
 
+namespace {
+
+// Task::textToStatus(status) == Task::pending, without a copy: a text that
+// names no other status reads as pending.
+bool isPendingStatus(std::string_view status) {
+  for (const char* other : {"completed", "deleted", "recurring", "waiting"})
+    if (status == other) return false;
+  return true;
+}
+
+}  // namespace
+
 bool nag(Task& task) {
   if (task.hasTag("nonag")) return false;
   const std::string text = context.config.get("nag");
@@ -321,8 +333,18 @@ bool nag(Task& task) {
 
   TDB& tdb = context.tdb;
   const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
+  // Every stored task's due date is read: a plain decimal one without a
+  // copy, anything else as clampedEpoch reads it.
   auto overdue = [&](std::string_view due) {
-    return !due.empty() && clock.state(clampedEpoch(std::string(due))) == dueOverdue;
+    if (due.empty()) return false;
+    long long epoch = 0;
+    bool digits = due.size() < 12;
+    for (std::size_t i = 0; digits && i < due.size(); ++i) {
+      digits = due[i] >= '0' && due[i] <= '9';
+      epoch = epoch * 10 + (due[i] - '0');
+    }
+    return clock.state(digits ? static_cast<time_t>(epoch) : clampedEpoch(std::string(due))) ==
+           dueOverdue;
   };
   auto priorityOf = [](std::string_view p) { return p.empty() ? ' ' : p[0]; };
 
@@ -341,7 +363,7 @@ bool nag(Task& task) {
       }
       return;
     }
-    if (Task::textToStatus(std::string(status)) != Task::pending) return;
+    if (!isPendingStatus(status)) return;
     if (overdue(due)) ++overdueOthers;
     switch (priorityOf(priority)) {
       case 'H': ++high; break;

@@ -464,6 +464,7 @@ struct Other {
   const char* priority;
   int dueInDays;  // 0: no due date; negative: overdue
   const char* status;
+  const char* storedDue = nullptr;  // a due date as it stands in the file
 };
 
 TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
@@ -489,21 +490,29 @@ TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
       {"L", -1, {{"H", -2, "pending"}}, false},
       // Only pending tasks count.
       {"L", 0, {{"H", -2, "completed"}, {"H", 0, "waiting"}, {"H", 0, "recurring"}}, false},
+      // A status that names none reads as pending.
+      {"L", 0, {{"H", 0, "Completed"}}, true},
+      // Due dates that are not plain digits are read as numbers all the same.
+      {"H", 0, {{"", 0, "pending", "-86400"}}, true},
+      {"H", 0, {{"", 0, "pending", "+86400"}}, true},
+      {"H", 0, {{"", 0, "pending", "99999999999999"}}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("own ") + c.own + " due " + std::to_string(c.ownDue));
     std::vector<Task> tasks;
-    auto make = [&](const char* priority, int dueInDays, const char* status) {
+    auto make = [&](const char* priority, int dueInDays, const char* status,
+                    const char* storedDue = nullptr) {
       Task t;
       t.set("uuid", "u" + std::to_string(tasks.size()));
       t.set("description", "task");
       t.set("status", status);
       if (*priority) t.set("priority", priority);
       if (dueInDays) t.set("due", epoch(local(3, 10 + dueInDays, 2010)));
+      if (storedDue) t.set("due", storedDue);
       tasks.push_back(t);
     };
     make(c.own, c.ownDue, "pending");
-    for (const auto& o : c.others) make(o.priority, o.dueInDays, o.status);
+    for (const auto& o : c.others) make(o.priority, o.dueInDays, o.status, o.storedDue);
     // From the read tasks, and from the scanned lines alone: the completed
     // file, which nag never needs, would not even read.
     writeTextFile(dir.file("completed.data"), "[not a task line\n");

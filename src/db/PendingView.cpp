@@ -14,7 +14,7 @@ void PendingView::forget() {
   mFacts.clear();
   mScannedLines.clear();
   mScannedTasks.clear();
-  std::vector<std::string>().swap(mScannedTexts);
+  std::vector<StoredText>().swap(mScannedTexts);
   std::vector<std::string>().swap(mUnscannedTexts);
   mFactsRead = false;
   mFactsScanned = false;
@@ -53,7 +53,7 @@ int PendingView::nextId() {
 }
 
 template <class Took>
-bool PendingView::scanLines(const std::string& text, Took took) {
+bool PendingView::scanLines(std::string_view text, Took took) {
   return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
     LineFacts facts;
     if (!readPlainLine(line, facts)) return false;
@@ -72,11 +72,11 @@ bool PendingView::scan() {
   // Room for the completed files too: a moved text would leave the views
   // into a short one dangling.
   mScannedTexts.reserve(2 * locations.size());
-  mScannedTexts.assign(locations.size(), std::string());
+  mScannedTexts.resize(locations.size());
   for (size_t i = 0; i < locations.size(); ++i) {
     mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
                       mScannedTexts[i]);
-    const std::string& text = mScannedTexts[i];
+    const std::string_view text = mScannedTexts[i].view();
     mFacts.reserve(mFacts.size() + lineCount(text));
     mScannedLines.reserve(mFacts.capacity());
     const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
@@ -87,7 +87,7 @@ bool PendingView::scan() {
       // What is read serves the parse that has to follow.
       mScannedTexts.resize(i + 1);
       std::vector<std::string> read;
-      read.swap(mScannedTexts);
+      for (auto& scanned : mScannedTexts) read.push_back(scanned.release());
       forget();
       mUnscannedTexts = std::move(read);
       return false;
@@ -111,8 +111,8 @@ void PendingView::addCompletedFacts() {
       mScannedTexts.emplace_back();
       mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
                         mScannedTexts.back());
-      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back()));
-      plain = scanLines(mScannedTexts.back(), [](std::string_view, int, bool) {});
+      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back().view()));
+      plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, bool) {});
     }
     if (plain) return;
     mFacts.resize(pendingFacts);
@@ -149,7 +149,7 @@ const Task* PendingView::task(int id) {
 
   const ScannedLine& place = mScannedLines[at];
   const std::string_view line =
-      std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length);
+      mScannedTexts[place.location].view().substr(place.offset, place.length);
   Task task;
   try {
     // A plain line, which the stored-form reader takes whole.
@@ -174,6 +174,6 @@ void PendingView::takeUnscannedTexts(std::vector<std::string>& texts) {
 std::string_view PendingView::composedLine(std::size_t position) const {
   const ScannedLine& place = mScannedLines[position];
   return place.composed
-             ? std::string_view(mScannedTexts[place.location]).substr(place.offset, place.length)
+             ? mScannedTexts[place.location].view().substr(place.offset, place.length)
              : std::string_view();
 }

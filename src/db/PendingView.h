@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StoredText.h"
 #include "Task.h"
 
 class TDB;
@@ -87,7 +88,7 @@ class PendingView {
   // number and whether it is composed to `took`; false at the first line
   // that must be parsed to know its facts.
   template <class Took>
-  bool scanLines(const std::string& text, Took took);
+  bool scanLines(std::string_view text, Took took);
   static StoredFacts factsOf(const Task& task);
   // The facts that came from a scan (empty when none did): those of the
   // pending files first, scannedCount() of them, then any of the completed
@@ -110,7 +111,7 @@ class PendingView {
   std::vector<StoredFacts> mFacts;
   bool mFactsRead = false;
   bool mFactsScanned = false;
-  std::vector<std::string> mScannedTexts;
+  std::vector<StoredText> mScannedTexts;
   // The pending files as read by a scan that met a line to parse, for the
   // parse that follows under the same lock.
   std::vector<std::string> mUnscannedTexts;

@@ -2,7 +2,8 @@
 //
 // Implementation details: the data files are held open (and locked) from
 // lock to unlock.  Reading takes a whole file in one read and splits it into
-// lines.  Garbage collection, which runs before every report, first scans
+// lines; the scan of PendingView maps a locked file instead (StoredText).
+// Garbage collection, which runs before every report, first scans
 // the raw lines of the pending files and parses them only when a line may
 // need work (or only the parser can tell) (gc.cpp).  Every write goes
 // through applyChanges (datafiles.cpp).
@@ -117,6 +118,11 @@ void TDB::readTaskText(int fd, const std::string& file, std::string& text) const
     ok = readFileByName(file, text) || errno == ENOENT;
   }
   if (!ok) throw std::string("Could not read '" + file + "'.");
+}
+
+void TDB::readTaskText(int fd, const std::string& file, StoredText& text) const {
+  if (mLock && fd >= 0 && text.map(fd, file)) return;
+  readTaskText(fd, file, text.copy());
 }
 
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
@@ -431,21 +437,37 @@ std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Orig
   std::string& contents = changes[0].contents;
   const off_t oldSize = sizeOf(first.pending);
   contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
+  // Lines copied as they stand that follow each other in the stored text
+  // are copied as one run, line feeds and all.
+  const char* runStart = nullptr;
+  const char* runEnd = nullptr;
+  auto flushRun = [&]() {
+    if (!runStart) return;
+    contents.append(runStart, static_cast<size_t>(runEnd - runStart));
+    contents += '\n';
+    runStart = nullptr;
+  };
   for (size_t i = 0; i < count; ++i) {
     if (origin(i) != 0) continue;
-    if (replacement[i]) {
-      replacement[i]->composeF4(contents);
-      continue;
-    }
-    const std::string_view same = line(i);
+    const std::string_view same = replacement[i] ? std::string_view() : line(i);
     if (!same.empty()) {
       // Unchanged since it was read, in the form composeF4 writes.
-      contents.append(same.data(), same.size());
-      contents += '\n';
-    } else {
-      stored(i).composeF4(contents);
+      if (runStart && same.data() == runEnd + 1) {
+        runEnd = same.data() + same.size();
+        continue;
+      }
+      flushRun();
+      runStart = same.data();
+      runEnd = same.data() + same.size();
+      continue;
     }
+    flushRun();
+    if (replacement[i])
+      replacement[i]->composeF4(contents);
+    else
+      stored(i).composeF4(contents);
   }
+  flushRun();
   for (const auto& task : mNew) task.composeF4(contents);
 
   applyChanges(first.path, changes);

@@ -16,7 +16,8 @@
 //
 // Where the code is: this file's TDB.cpp holds the task lists, IDs, load,
 // add, update and commit; PendingView the pending tasks read by a scan of
-// their lines; datafiles.cpp the descriptors, locks and the journalled
+// their lines (storedline.cpp), from the files' texts as StoredText holds
+// them; datafiles.cpp the descriptors, locks and the journalled
 // write; journal.cpp the journal's text and its replay; gc.cpp, undo.cpp
 // and merge.cpp (with merge.h) the commands of those names.
 #ifndef PLOVIK_TDB_H
@@ -34,6 +35,7 @@
 
 #include "IdMap.h"
 #include "PendingView.h"
+#include "StoredText.h"
 #include "dependency.h"
 #include "Task.h"
 
@@ -188,6 +190,8 @@ class TDB final : public DependencyDatabase {
   Location* locationOf(const std::string& dir);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;
+  // The same for a scan: mapped where the file is open and locked.
+  void readTaskText(int fd, const std::string& file, StoredText& text) const;
   // Parses every task line of `text` into mPending (numbered, and entered in
   // the ID maps) or mCompleted.  Throws the parser's text with the place.
   void parseTaskText(const std::string& text, const std::string& file, std::size_t origin,

@@ -598,7 +598,8 @@ TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
       "[description:bare status:\"pending\" uuid:\"" + testUuid(5) + "\"]\n",
       "[description:\"a [bracket\" status:\"pending\" uuid:\"" + testUuid(6) + "\"]\n",
   };
-  std::string text = testTaskLine(1, "plain");
+  // Lines that are no tasks between two copied ones are left out.
+  std::string text = testTaskLine(1, "plain") + "\n" + "ab\n" + testTaskLine(8, "plain too");
   for (const auto& line : odd) text += line;
   text += testTaskLine(7, "to change");
   writeTextFile(file("pending.data"), text);
@@ -606,15 +607,16 @@ TEST_F(TDBTest, RewriteCopiesOnlyTheLinesThatComposeAlike) {
   for (int round = 0; round < 2; ++round) {
     tdb.lock(true);
     const std::vector<Task>& tasks = tdb.pendingView().tasks();
-    ASSERT_EQ(7u, tasks.size());
+    ASSERT_EQ(8u, tasks.size());
     std::string expected;
     for (const auto& task : tasks) expected += task.composeF4();
-    Task changed = tasks[6];
+    Task changed = tasks[7];
     changed.set("description", "changed " + std::to_string(round));
     tdb.update(changed);
-    expected.replace(expected.size() - tasks[6].composeF4().size(), std::string::npos,
+    expected.replace(expected.size() - tasks[7].composeF4().size(), std::string::npos,
                      changed.composeF4());
     tdb.commit();
+    EXPECT_EQ(expected, readTextFile(file("pending.data"))) << round;
 
     // A second change in the same lock starts from the written file.
     Task again = tdb.getAllPending()[0];
@@ -883,6 +885,10 @@ TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
   const std::vector<Task> after = lockAndLoadPending(tdb);
   ASSERT_EQ(9u, after.size());
   EXPECT_EQ("L", after[6].get("priority"));
+  // Every line as the writer writes its task, the copied runs of lines too.
+  std::string composed;
+  for (const auto& task : after) composed += task.composeF4();
+  EXPECT_EQ(composed, readTextFile(file("pending.data")));
   other.unlock();
 }
 

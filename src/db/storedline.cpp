@@ -1,6 +1,11 @@
 #include "storedline.h"
 
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -9,77 +14,163 @@ bool isNameChar(char c) {
          c == '-';
 }
 
-// The characters of attribute names, as one table: the scan of every line
-// before every report asks for each of them.
-struct NameChars {
-  bool table[256];
-  NameChars() {
-    for (int c = 0; c < 256; ++c) table[c] = isNameChar(static_cast<char>(c));
+// The bytes of a line as one table, since the scan asks about every byte of
+// every line before every command that names or adds tasks: the characters
+// of names, and the bytes where a value's scan stops (its closing quote, a
+// "]" that makes the line not plain, and a tab, "[" or "&", which the
+// writer never leaves in a value).
+enum : unsigned char { kNameByte = 1, kValueStop = 2 };
+struct ByteClasses {
+  unsigned char table[256];
+  ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      table[c] = static_cast<unsigned char>(
+          (isNameChar(ch) ? kNameByte : 0) |
+          (ch == '"' || ch == ']' || ch == '\t' || ch == '[' || ch == '&' ? kValueStop : 0));
+    }
   }
-  bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+  bool name(char c) const { return table[static_cast<unsigned char>(c)] & kNameByte; }
+  bool stop(char c) const { return table[static_cast<unsigned char>(c)] & kValueStop; }
 };
-const NameChars kNameChar;
+const ByteClasses kBytes;
+
+// The first byte at or after `p` where a value's scan stops; `end` is the
+// line's closing "]", a stop itself.  Sixteen bytes at a time where the
+// processor can compare them so: the values make most of every line.
+const char* nextStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i close = _mm_set1_epi8(']');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i open = _mm_set1_epi8('[');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, close)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, open)),
+                     _mm_cmpeq_epi8(bytes, amp)));
+    const int found = _mm_movemask_epi8(stops);
+    if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+    p += 16;
+  }
+#endif
+  while (!kBytes.stop(*p)) ++p;
+  return p;
+}
+
+// The first byte at or after `p` that is not a name's; `end`, the line's
+// closing "]", is none.  Sixteen bytes at a time as nextStop.
+const char* nameEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i beforeA = _mm_set1_epi8('a' - 1);
+  const __m128i afterZ = _mm_set1_epi8('z' + 1);
+  const __m128i before0 = _mm_set1_epi8('0' - 1);
+  const __m128i after9 = _mm_set1_epi8('9' + 1);
+  const __m128i underscore = _mm_set1_epi8('_');
+  const __m128i dash = _mm_set1_epi8('-');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Bytes from 0x80 compare as negative: below every range here.
+    const __m128i folded = _mm_or_si128(bytes, case_bit);
+    const __m128i letter =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, beforeA), _mm_cmplt_epi8(folded, afterZ));
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, before0), _mm_cmplt_epi8(bytes, after9));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, underscore), _mm_cmpeq_epi8(bytes, dash));
+    const int names = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign));
+    if (names != 0xffff) return p + __builtin_ctz(static_cast<unsigned>(~names & 0xffff));
+    p += 16;
+  }
+#endif
+  while (kBytes.name(*p)) ++p;
+  return p;
+}
+
+// Whether the name `later` may follow `earlier` in a composed line.
+bool rises(std::string_view earlier, std::string_view later) {
+  // Names are short and mostly differ early: a byte loop, not a call.
+  const std::size_t common = earlier.size() < later.size() ? earlier.size() : later.size();
+  for (std::size_t i = 0; i < common; ++i)
+    if (earlier[i] != later[i])
+      return static_cast<unsigned char>(earlier[i]) < static_cast<unsigned char>(later[i]);
+  return earlier.size() < later.size();
+}
+
+bool is(const char* name, std::size_t length, const char* wanted, std::size_t wantedLength) {
+  return length == wantedLength && std::memcmp(name, wanted, wantedLength) == 0;
+}
 
 }  // namespace
 
 bool readPlainLine(std::string_view line, LineFacts& facts) {
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  const std::string_view inner = line.substr(1, line.size() - 2);
-  if (inner.find(']') != std::string_view::npos) return false;
-  // The writer escapes a tab and a "[", and an "&" may be an escape; it
-  // writes the names in rising order, each once, and no empty value.
-  bool composed = inner.find('\t') == std::string_view::npos &&
-                  inner.find('[') == std::string_view::npos &&
-                  inner.find('&') == std::string_view::npos;
-  std::string_view previous;
-  size_t pos = 0;
+  // One pass over the bytes.  The closing "]" is neither a name's byte nor
+  // passed over by a value's scan, so both scans stop at it by themselves.
+  const char* p = line.data() + 1;
+  const char* const end = line.data() + line.size() - 1;
+  // The writer writes the names in rising order, each once, and no empty
+  // value; a tab, "[" or "&" it escapes.
+  bool composed = true;
+  const char* previous = nullptr;
+  std::size_t previousLength = 0;
   for (;;) {
-    const size_t nameStart = pos;
-    while (pos < inner.size() && kNameChar(inner[pos])) ++pos;
-    if (pos == nameStart || pos + 1 >= inner.size() || inner[pos] != ':' || inner[pos + 1] != '"')
-      return false;
-    const std::string_view name = inner.substr(nameStart, pos - nameStart);
-    const size_t valueStart = pos + 2;
-    const size_t close = inner.find('"', valueStart);
-    if (close == std::string_view::npos) return false;
-    const std::string_view value = inner.substr(valueStart, close - valueStart);
-    if (composed && (value.empty() || (!previous.empty() && !(previous < name)))) composed = false;
+    const char* const name = p;
+    p = nameEnd(p, end);
+    const std::size_t nameLength = static_cast<std::size_t>(p - name);
+    if (nameLength == 0 || end - p < 2 || p[0] != ':' || p[1] != '"') return false;
+    const char* const value = p + 2;
+    const char* close = value;
+    for (;;) {
+      close = nextStop(close, end);
+      if (*close == '"') break;
+      // A "]" inside, or the end before the closing quote.
+      if (*close == ']') return false;
+      composed = false;
+      ++close;
+    }
+    const std::string_view text(value, static_cast<std::size_t>(close - value));
+    if (composed && (text.empty() || (previous && !rises(std::string_view(previous, previousLength),
+                                                         std::string_view(name, nameLength)))))
+      composed = false;
     previous = name;
-    using namespace std::string_view_literals;
-    switch (name.size()) {
+    previousLength = nameLength;
+    switch (nameLength) {
       case 3:
-        if (name == "due"sv) facts.due = value;
+        if (is(name, nameLength, "due", 3)) facts.due = text;
         break;
       case 4:
-        if (name == "uuid"sv)
-          facts.uuid = value;
-        else if (name == "wait"sv)
-          facts.wait = value;
+        if (is(name, nameLength, "uuid", 4))
+          facts.uuid = text;
+        else if (is(name, nameLength, "wait", 4))
+          facts.wait = text;
         break;
       case 6:
-        if (name == "status"sv) facts.status = value;
+        if (is(name, nameLength, "status", 6)) facts.status = text;
         break;
       case 7:
-        if (name == "depends"sv) {
-          facts.depends = value;
+        if (is(name, nameLength, "depends", 7)) {
+          facts.depends = text;
           facts.hasDepends = true;
-        } else if (name == "project"sv) {
-          facts.project = value;
+        } else if (is(name, nameLength, "project", 7)) {
+          facts.project = text;
         }
         break;
       case 8:
-        if (name == "priority"sv) facts.priority = value;
+        if (is(name, nameLength, "priority", 8)) facts.priority = text;
         break;
       default:
         break;
     }
-    pos = close + 1;
-    if (pos == inner.size()) {
+    p = close + 1;
+    if (p == end) {
       facts.composed = composed;
       return true;
     }
-    if (inner[pos] != ' ') return false;
-    ++pos;
+    if (*p != ' ') return false;
+    ++p;
   }
 }
 

@@ -39,6 +39,9 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
       {"a blank before the end", "[description:\"x\" uuid:\"u1\" ]", false, false, ""},
       {"a value without its quote", "[description:\"x uuid:\"u1\"]", false, false, ""},
       {"a name of another character", "[descr.iption:\"x\" uuid:\"u1\"]", false, false, ""},
+      {"a value that runs to the end", "[description:\"x\" uuid:\"u1]", false, false, ""},
+      {"a name without its value", "[description:\"x\" uuid]", false, false, ""},
+      {"a name and its colon only", "[description:\"x\" uuid:]", false, false, ""},
       {"no brackets", "description:\"x\" uuid:\"u1\"", false, false, ""},
       {"empty", "[]", false, false, ""},
   };
@@ -67,6 +70,25 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
     EXPECT_EQ(record.get("wait"), facts.wait);
     EXPECT_EQ(record.get("depends"), facts.depends);
     EXPECT_EQ(record.has("depends"), facts.hasDepends);
+  }
+}
+
+TEST(StoredLine, NamesHoldLettersDigitsUnderscoresAndDashesOnly) {
+  // Names long and short, with a byte next to each range of the name's
+  // bytes, and bytes above 0x7f.
+  const std::string rest = ":\"x\" status:\"pending\" uuid:\"u1\"]";
+  LineFacts facts;
+  for (const char* name : {"d", "annotation_1700000000",
+                           "AZaz09_-AZaz09_-AZaz09_-AZaz09_-AZaz09_-"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(readPlainLine("[" + std::string(name) + rest, facts));
+  }
+  for (const char* odd : {"@", "[", "`", "{", "/", ".", ",", "\x80", "\xc3\xa9", "\xff", "\x01"}) {
+    for (const std::string& name :
+         {std::string("d") + odd, std::string("annotation_17000") + odd + "00000"}) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(readPlainLine("[" + name + rest, facts));
+    }
   }
 }
 

@@ -34,7 +34,7 @@ int findTaskLine(const std::vector<std::string>& lines, const std::string& uuid)
 
 bool closedStatus(Task::status s) { return s == Task::completed || s == Task::deleted; }
 
-size_t lineCount(const std::string& text) {
+size_t lineCount(std::string_view text) {
   size_t count = 1;
   const char* end = text.data() + text.size();
   for (const char* p = text.data(); (p = static_cast<const char*>(memchr(p, '\n', end - p))); ++p)

@@ -14,15 +14,15 @@
 // numbers count every line; lines of three characters or fewer, the line
 // feed counted, are no tasks.
 template <class Take>
-bool forEachTaskLine(const std::string& text, Take take) {
+bool forEachTaskLine(std::string_view text, Take take) {
   int lineNumber = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t eol = text.find('\n', pos);
-    size_t end = eol == std::string::npos ? text.size() : eol;
-    size_t length = end - pos + (eol == std::string::npos ? 0 : 1);
+    size_t end = eol == std::string_view::npos ? text.size() : eol;
+    size_t length = end - pos + (eol == std::string_view::npos ? 0 : 1);
     ++lineNumber;
-    if (length > 3 && !take(std::string_view(text).substr(pos, end - pos), lineNumber))
+    if (length > 3 && !take(text.substr(pos, end - pos), lineNumber))
       return false;
     pos = end + 1;
   }
@@ -31,7 +31,7 @@ bool forEachTaskLine(const std::string& text, Take take) {
 
 // An upper bound of the task lines of `text`, for reserving room: its line
 // feeds and one.
-size_t lineCount(const std::string& text);
+size_t lineCount(std::string_view text);
 
 // Lines (as File::read gives them, without line feeds) as one text.
 std::string linesText(const std::vector<std::string>& lines);

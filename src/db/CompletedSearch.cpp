@@ -1,13 +1,15 @@
 // The completed tasks of one project by a search of the completed files.
 #include "CompletedSearch.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+#include <exception>
+#include <thread>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,14 +22,16 @@
 
 namespace {
 
-// A piece of a file stays in the processor's cache between its read and
-// its search.
-const std::size_t kPiece = 64 * 1024;
 // Room for kept line copies, taken a block at a time.
 const std::size_t kKeptBlock = 256 * 1024;
 // Searches of one lock before the files are read whole instead: a search
 // costs about a fifteenth of that reading.
 const int kSearches = 8;
+// A file is searched in parts of at least this size, by up to kThreads
+// threads at once: the pass is bound by the memory's speed, which one
+// thread does not reach.
+const std::size_t kPart = 2 * 1024 * 1024;
+const unsigned kThreads = 4;
 
 // Whether a value can be searched for by its bytes: it holds none of the
 // characters that a stored value may hold as an escape (doc/data-files.md),
@@ -74,68 +78,75 @@ bool mayBeValue(const char* data, const char* end, const char* at, std::size_t l
   return (before == '"' || before == ':') && (after == '"' || after == ' ' || after == ']');
 }
 
-// Reads up to `size` bytes at `offset`; false on a failure.
-bool readAt(int fd, char* out, std::size_t size, std::size_t offset, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (errno != EINTR) return false;
-  }
-}
-
-// The completed file of one directory, open for reading: the locked one,
-// else one opened by name for this reading (a missing file holds nothing).
-class CompletedFile {
+// The bytes of the completed file of one directory.  The locked file is
+// mapped: no other writer can cut it short while it is read, which would
+// fault the mapping.  An unlocked one is read, by name where it is not
+// open (a missing file holds nothing).
+class CompletedBytes {
  public:
-  CompletedFile(const Location& location)
-      : mName(location.path + "/" + kCompletedName), mFd(location.completed) {
-    if (mFd >= 0) return;
-    mFd = ::open(mName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (mFd < 0 && errno != ENOENT) fail();
-    mOwned = mFd >= 0;
-  }
-  ~CompletedFile() {
-    if (mOwned) ::close(mFd);
-  }
-  CompletedFile(const CompletedFile&) = delete;
-  CompletedFile& operator=(const CompletedFile&) = delete;
-
-  // Up to `size` bytes at `offset`; 0 at the end.
-  std::size_t read(char* out, std::size_t size, std::size_t offset) {
-    std::size_t got = 0;
-    if (mFd >= 0 && !readAt(mFd, out, size, offset, got)) fail();
-    return got;
-  }
-  // The number of the line that starts at `offset`, counted from 1.
-  int lineNumberAt(std::size_t offset) {
-    std::unique_ptr<char[]> piece(new char[kPiece]);
-    int number = 1;
-    for (std::size_t at = 0; at < offset;) {
-      const std::size_t got = read(piece.get(), std::min(kPiece, offset - at), at);
-      if (got == 0) break;
-      number += static_cast<int>(std::count(piece.get(), piece.get() + got, '\n'));
-      at += got;
+  explicit CompletedBytes(const Location& location, bool locked)
+      : mName(location.path + "/" + kCompletedName) {
+    struct stat st;
+    if (locked && location.completed >= 0 && fstat(location.completed, &st) == 0) {
+      mSize = static_cast<std::size_t>(st.st_size);
+      if (mSize == 0) return;
+      void* map = mmap(nullptr, mSize, PROT_READ, MAP_PRIVATE, location.completed, 0);
+      if (map != MAP_FAILED) {
+        mMapped = static_cast<const char*>(map);
+        return;
+      }
     }
-    return number;
+    const bool read = location.completed >= 0 ? readAll(location.completed, mText)
+                                              : readFileByName(mName, mText) || errno == ENOENT;
+    if (!read) throw std::string("Could not read '" + mName + "'.");
+    mSize = mText.size();
   }
+  ~CompletedBytes() {
+    if (mMapped) munmap(const_cast<char*>(mMapped), mSize);
+  }
+  CompletedBytes(const CompletedBytes&) = delete;
+  CompletedBytes& operator=(const CompletedBytes&) = delete;
+
+  const char* data() const { return mMapped ? mMapped : mText.data(); }
+  std::size_t size() const { return mSize; }
   const std::string& name() const { return mName; }
 
  private:
-  [[noreturn]] void fail() const { throw std::string("Could not read '" + mName + "'."); }
-
   std::string mName;
-  int mFd;
-  bool mOwned = false;
+  const char* mMapped = nullptr;
+  std::size_t mSize = 0;
+  std::string mText;
 };
+
+// The start of the line after the one that holds `at`, or `end`.
+const char* nextLine(const char* at, const char* end) {
+  const void* feed = memchr(at, '\n', static_cast<std::size_t>(end - at));
+  return feed ? static_cast<const char*>(feed) + 1 : end;
+}
+
+// Appends to `lines` every line of [from, end) (which starts a line) that
+// holds `needle` where a value can stand, as its start and its length.
+void linesHolding(const char* data, const char* from, const char* end, std::string_view needle,
+                  std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+  for (const char* p = from; p < end;) {
+    const char* hit = findBytes(p, end, needle);
+    if (!hit) break;
+    if (!mayBeValue(from, end, hit, needle.size())) {
+      p = hit + 1;
+      continue;
+    }
+    const void* feed = memrchr(from, '\n', static_cast<std::size_t>(hit - from));
+    const char* lineStart = feed ? static_cast<const char*>(feed) + 1 : from;
+    p = nextLine(hit, end);
+    lines.emplace_back(lineStart - data, p - lineStart);
+  }
+}
 
 }  // namespace
 
 void CompletedSearch::forget() {
   mFound.clear();
-  mReadAll = false;
+  mReadEvery = false;
   mSearches = 0;
   mKept.clear();
   mParsed.clear();
@@ -143,55 +154,58 @@ void CompletedSearch::forget() {
 
 template <class Take>
 void CompletedSearch::forEachLineHolding(std::string_view needle, Take take) {
-  std::vector<char> buffer(kPiece);
   for (std::size_t location = 0; location < mTdb.mLocations.size(); ++location) {
-    CompletedFile file(mTdb.mLocations[location]);
-    // The buffer holds the file from `start` on: an unfinished line that
-    // was carried over, then what the last read added.
-    std::size_t start = 0;
-    std::size_t carried = 0;
-    for (;;) {
-      // A line longer than the buffer makes it grow.
-      if (carried == buffer.size()) buffer.resize(2 * buffer.size());
-      const std::size_t got =
-          file.read(buffer.data() + carried, buffer.size() - carried, start + carried);
-      const std::size_t filled = carried + got;
-      const char* const data = buffer.data();
-      // Whole lines only, but for the last line of the file.
-      std::size_t whole = filled;
-      if (got != 0) {
-        const void* lastFeed = memrchr(data, '\n', filled);
-        whole = lastFeed ? static_cast<const char*>(lastFeed) - data + 1 : 0;
+    const CompletedBytes bytes(mTdb.mLocations[location], mTdb.mLock);
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    // Each line as the start and the length of its text, its line feed
+    // counted.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    if (needle.empty()) {
+      for (const char* p = data; p < end;) {
+        const char* next = nextLine(p, end);
+        lines.emplace_back(p - data, next - p);
+        p = next;
       }
-      const char* const end = data + whole;
-      auto takeLine = [&](const char* lineStart) {
-        const char* feed = static_cast<const char*>(memchr(lineStart, '\n', end - lineStart));
-        const char* lineEnd = feed ? feed : end;
-        // Lines of three characters or fewer, the line feed counted, hold
-        // no task.
-        if (lineEnd - lineStart + (feed ? 1 : 0) > 3)
-          take(std::string_view(lineStart, lineEnd - lineStart), location,
-               start + static_cast<std::size_t>(lineStart - data));
-        return feed ? feed + 1 : end;
-      };
-      if (needle.empty()) {
-        for (const char* p = data; p < end;) p = takeLine(p);
-      } else {
-        for (const char* p = data; p < end;) {
-          const char* hit = findBytes(p, end, needle);
-          if (!hit) break;
-          if (!mayBeValue(data, end, hit, needle.size())) {
-            p = hit + 1;
-            continue;
-          }
-          const void* feed = memrchr(data, '\n', hit - data);
-          p = takeLine(feed ? static_cast<const char*>(feed) + 1 : data);
+    } else {
+      // Parts of whole lines, searched at once; their lines are taken in
+      // the order of the file.
+      const unsigned parts = static_cast<unsigned>(
+          std::max<std::size_t>(1, std::min<std::size_t>(kThreads, bytes.size() / kPart)));
+      std::vector<const char*> bounds = {data};
+      for (unsigned k = 1; k < parts; ++k)
+        bounds.push_back(std::max(bounds.back(), nextLine(data + bytes.size() * k / parts, end)));
+      bounds.push_back(end);
+      std::vector<std::vector<std::pair<std::size_t, std::size_t>>> found(parts);
+      std::vector<std::exception_ptr> failed(parts);
+      auto search = [&](unsigned k) {
+        try {
+          linesHolding(data, bounds[k], bounds[k + 1], needle, found[k]);
+        } catch (...) {
+          failed[k] = std::current_exception();
         }
+      };
+      std::vector<std::thread> threads;
+      for (unsigned k = 1; k < parts; ++k) threads.emplace_back(search, k);
+      search(0);
+      for (auto& thread : threads) thread.join();
+      for (unsigned k = 0; k < parts; ++k) {
+        if (failed[k]) std::rethrow_exception(failed[k]);
+        lines.insert(lines.end(), found[k].begin(), found[k].end());
       }
-      if (got == 0) break;
-      carried = filled - whole;
-      memmove(buffer.data(), buffer.data() + whole, carried);
-      start += whole;
+    }
+    for (const auto& line : lines) {
+      std::size_t length = line.second;
+      const bool fed = length > 0 && data[line.first + length - 1] == '\n';
+      // Lines of three characters or fewer, the line feed counted, hold
+      // no task.
+      if (length <= 3) continue;
+      if (fed) --length;
+      const std::string_view text(data + line.first, length);
+      take(text, [&] {
+        return " in " + bytes.name() + " at line " +
+               std::to_string(1 + std::count(data, data + line.first, '\n'));
+      });
     }
   }
 }
@@ -219,8 +233,8 @@ StoredFacts CompletedSearch::kept(std::string_view line, const StoredFacts& fact
           moved(facts.priority)};
 }
 
-StoredFacts CompletedSearch::factsOf(std::string_view line, std::size_t location,
-                                     std::size_t offset) {
+template <class Where>
+StoredFacts CompletedSearch::factsOf(std::string_view line, Where where) {
   LineFacts plain;
   // A value with an escape would first have to be decoded.
   if (readPlainLine(line, plain) &&
@@ -234,12 +248,9 @@ StoredFacts CompletedSearch::factsOf(std::string_view line, std::size_t location
     task.parse(std::string(line));
   } catch (const std::string& error) {
     mParsed.pop_back();
-    CompletedFile file(mTdb.mLocations[location]);
-    const std::string where =
-        " in " + file.name() + " at line " + std::to_string(file.lineNumberAt(offset));
     if (const char* damage = lineDamage(line))
-      throw std::string("Damaged task line (") + damage + ")" + where;
-    throw error + where;
+      throw std::string("Damaged task line (") + damage + ")" + where();
+    throw error + where();
   }
   return {task.value("uuid"), task.value("status"), task.value("project"), task.value("due"),
           task.value("priority")};
@@ -249,29 +260,28 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
   static const std::vector<StoredFacts> none;
   auto found = mFound.find(project);
   if (found != mFound.end()) return found->second;
-  if (mReadAll) return none;
+  if (mReadEvery) return none;
 
   Timer timer("TDB::loadCompleted");
   if (!searchable(project) || mSearches >= kSearches) {
-    readAll();
+    readEveryLine();
     found = mFound.find(project);
     return found == mFound.end() ? none : found->second;
   }
   ++mSearches;
   std::vector<StoredFacts> facts;
-  forEachLineHolding(project, [&](std::string_view line, std::size_t location,
-                                  std::size_t offset) {
-    const StoredFacts read = factsOf(line, location, offset);
+  forEachLineHolding(project, [&](std::string_view line, auto where) {
+    const StoredFacts read = factsOf(line, where);
     if (read.project == project) facts.push_back(kept(line, read));
   });
   return mFound.emplace(std::string(project), std::move(facts)).first->second;
 }
 
-void CompletedSearch::readAll() {
+void CompletedSearch::readEveryLine() {
   // What was searched stays, and its facts with it: callers hold them.
   std::map<std::string, std::vector<StoredFacts>, std::less<>> more;
-  forEachLineHolding({}, [&](std::string_view line, std::size_t location, std::size_t offset) {
-    const StoredFacts read = factsOf(line, location, offset);
+  forEachLineHolding({}, [&](std::string_view line, auto where) {
+    const StoredFacts read = factsOf(line, where);
     if (read.project.empty() || mFound.count(read.project)) return;
     auto entry = more.find(read.project);
     if (entry == more.end())
@@ -279,5 +289,5 @@ void CompletedSearch::readAll() {
     entry->second.push_back(kept(line, read));
   });
   mFound.merge(more);
-  mReadAll = true;
+  mReadEvery = true;
 }

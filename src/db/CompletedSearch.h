@@ -41,23 +41,26 @@ class CompletedSearch {
 
   // Forgets what was found, once the files or the lists change.
   void forget();
-  // Reads the completed files in pieces and gives every task line that
-  // holds `needle` (every task line for an empty one) to
-  // `take(line, location, offset)`, the offset being the line's in its file.
+  // Gives every task line of the completed files that holds `needle`
+  // where a value can stand (every task line for an empty one) to
+  // `take(line, where)`, in the order of the files; where() is the
+  // " in <file> at line <n>" of a message about the line.
   template <class Take>
   void forEachLineHolding(std::string_view needle, Take take);
-  // The facts of one task line, their texts kept until forget().
-  StoredFacts factsOf(std::string_view line, std::size_t location, std::size_t offset);
+  // The facts of one task line, their texts kept until forget() where they
+  // are not the line's.
+  template <class Where>
+  StoredFacts factsOf(std::string_view line, Where where);
   // Every line read once: the facts of every project not searched yet.
-  void readAll();
+  void readEveryLine();
   // `facts` of `line` (which is about to go), pointing into a kept copy.
   StoredFacts kept(std::string_view line, const StoredFacts& facts);
   std::string_view keep(std::string_view text);
 
   TDB& mTdb;
-  // Per project searched (or every project, once mReadAll), its facts.
+  // Per project searched (or every project, once mReadEvery), its facts.
   std::map<std::string, std::vector<StoredFacts>, std::less<>> mFound;
-  bool mReadAll = false;
+  bool mReadEvery = false;
   int mSearches = 0;
   // The texts the facts point into: copies of the lines, in blocks that
   // never move, and the lines that had to be parsed.

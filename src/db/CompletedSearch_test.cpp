@@ -88,31 +88,35 @@ TEST(CompletedSearch, FindsWhatAParseFinds) {
   EXPECT_TRUE(tdb.getAllCompleted().empty());
 }
 
-TEST(CompletedSearch, ReadsEveryFileAndLinesLongerThanAPiece) {
+// A file of many megabytes is searched in parts; every directory's file is
+// searched, mapped where it is locked and read where it is not.
+TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
   ScopedTempDir first;
   ScopedTempDir second;
   std::string many;
-  for (int i = 0; i < 3000; ++i)
-    many += testTaskLine(i, "task " + std::to_string(i), "completed",
-                         {{"project", i % 3 ? "home" : "work"}});
-  writeTextFile(first.file("completed.data"),
-                many + testTaskLine(5000, std::string(200000, 'x'), "completed",
-                                    {{"project", "home"}}));
+  for (int i = 0; i < 40000; ++i)
+    many += testTaskLine(i, "task " + std::to_string(i) + std::string(i % 7 * 20, 'x'),
+                         i % 5 ? "completed" : "deleted", {{"project", i % 3 ? "home" : "work"}});
+  ASSERT_GT(many.size(), 6u * 1024 * 1024);
+  writeTextFile(first.file("completed.data"), many);
   // The last line has no line feed.
-  std::string last = testTaskLine(5001, "y", "completed", {{"project", "home"}});
+  std::string last = testTaskLine(50000, "y", "completed", {{"project", "home"}});
   last.pop_back();
   writeTextFile(second.file("completed.data"), last);
 
+  TDB reference;
+  reference.location(first.path());
+  reference.location(second.path());
+  reference.lock(false);
+  const Found expected = parsedFacts(reference, "home");
+  ASSERT_EQ(26667u, expected.size());
   for (bool locked : {true, false}) {
     SCOPED_TRACE(locked);
     TDB tdb;
     tdb.location(first.path());
     tdb.location(second.path());
     tdb.lock(locked);
-    const Found found = searchedFacts(tdb, "home");
-    ASSERT_EQ(2002u, found.size());
-    EXPECT_EQ(testUuid(5000), found[2000].first);
-    EXPECT_EQ(testUuid(5001), found[2001].first);
+    EXPECT_EQ(expected, searchedFacts(tdb, "home"));
     tdb.unlock();
   }
 }

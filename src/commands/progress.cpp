@@ -73,8 +73,7 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
       done -= counts.done;
     };
     forPending(uuid, leaveOut);
-    auto range = mCompletedByUuid.equal_range(uuid);
-    for (auto i = range.first; i != range.second; ++i) leaveOut(*i->second.project, i->second.counts);
+    forCompleted(uuid, leaveOut);
   }
 
   out << "Project '" << project << "' ";
@@ -119,17 +118,30 @@ ProjectProgress::Counts& ProjectProgress::completedOf(std::string_view project) 
   // Searched before the entry is made: a line that cannot be read throws.
   const auto& stored = context.tdb.completedSearch().withProject(project);
   found = mCompleted.emplace(std::string(project), Counts()).first;
+  mCompletedFacts.emplace_back(&found->first, &stored);
   Counts& counts = found->second;
   for (const auto& facts : stored) {
-    CompletedTask task{&found->first, Counts()};
-    countTask(facts.status, task.counts.left, task.counts.done);
-    mCompletedByUuid.emplace(facts.uuid, task);
-    auto queued = mQueued.find(std::string(facts.uuid));
-    if (queued != mQueued.end() && queued->second.standsIn) continue;
-    counts.left += task.counts.left;
-    counts.done += task.counts.done;
+    if (mCompletedIndexed) mCompletedByUuid.emplace(facts.uuid, std::make_pair(&found->first, &facts));
+    if (!mStandingIn.empty() && mStandingIn.count(facts.uuid)) continue;
+    countTask(facts.status, counts.left, counts.done);
   }
   return counts;
+}
+
+template <class F>
+void ProjectProgress::forCompleted(std::string_view uuid, F f) {
+  if (!mCompletedIndexed) {
+    for (const auto& list : mCompletedFacts)
+      for (const auto& facts : *list.second)
+        mCompletedByUuid.emplace(facts.uuid, std::make_pair(list.first, &facts));
+    mCompletedIndexed = true;
+  }
+  auto range = mCompletedByUuid.equal_range(uuid);
+  for (auto i = range.first; i != range.second; ++i) {
+    Counts counts;
+    countTask(i->second.second->status, counts.left, counts.done);
+    f(*i->second.first, counts);
+  }
 }
 
 void ProjectProgress::reset() {
@@ -138,8 +150,11 @@ void ProjectProgress::reset() {
   mModifiedSeen = 0;
   mTotals.clear();
   mCompleted.clear();
+  mCompletedFacts.clear();
+  mCompletedIndexed = false;
   mCompletedByUuid.clear();
   mQueued.clear();
+  mStandingIn.clear();
   mPendingLookups = 0;
   mPendingByUuid.clear();
 }
@@ -161,16 +176,17 @@ void ProjectProgress::takeQueued(const Task& task, bool isNew) {
     queued = mQueued.emplace(uuid, Entry()).first;
     // The database refuses a new task whose uuid is in use, so only a
     // change can stand in for a stored task.
-    queued->second.standsIn = !isNew;
     if (!isNew) {
+      mStandingIn.insert(queued->first);
       forPending(uuid, [&](std::string_view project, const Counts& counts) {
         take(mTotals, project, counts, -1);
       });
       // The completed ones of the projects counted so far; those of the
       // others are left out when they are counted.
-      auto range = mCompletedByUuid.equal_range(uuid);
-      for (auto i = range.first; i != range.second; ++i)
-        take(mCompleted, *i->second.project, i->second.counts, -1);
+      if (!mCompletedFacts.empty())
+        forCompleted(uuid, [&](std::string_view project, const Counts& counts) {
+          take(mCompleted, project, counts, -1);
+        });
     }
   }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "PendingView.h"
@@ -51,9 +53,6 @@ class ProjectProgress {
   struct Entry {
     std::string project;
     Counts counts;
-    // Whether its first queued version was a change, which stands in for
-    // every stored task of its uuid; a new task stands in for none.
-    bool standsIn = false;
   };
   using Totals = std::map<std::string, Counts, std::less<>>;
 
@@ -69,6 +68,10 @@ class ProjectProgress {
   // What the stored completed tasks of `project` count, less those a queued
   // change stands in for; searched at the first call.
   Counts& completedOf(std::string_view project);
+  // Calls `f` with the project and counts of every stored completed task
+  // with this uuid in the projects counted so far.
+  template <class F>
+  void forCompleted(std::string_view uuid, F f);
 
   bool mPendingCounted = false;
   std::size_t mNewSeen = 0;
@@ -77,15 +80,19 @@ class ProjectProgress {
   // stored task once unless a queued change stands in for it.
   Totals mTotals;
   // Per project asked about: its stored completed tasks, counted the same
-  // way; and what each of them counts, by uuid.
+  // way, and the tasks themselves.  They are indexed by uuid at the first
+  // lookup, which few commands make.
   Totals mCompleted;
-  struct CompletedTask {
-    const std::string* project;
-    Counts counts;
-  };
-  std::unordered_multimap<std::string_view, CompletedTask> mCompletedByUuid;
+  std::vector<std::pair<const std::string*, const std::vector<StoredFacts>*>> mCompletedFacts;
+  bool mCompletedIndexed = false;
+  std::unordered_multimap<std::string_view, std::pair<const std::string*, const StoredFacts*>>
+      mCompletedByUuid;
   // What the latest queued version of each queued uuid counts.
   std::unordered_map<std::string, Entry> mQueued;
+  // The uuids of mQueued whose first queued version was a change, which
+  // stands in for every stored task of its uuid; a new task stands in for
+  // none.
+  std::unordered_set<std::string_view> mStandingIn;
   // The stored pending tasks are indexed by uuid at the second lookup; the
   // first looks through them.
   int mPendingLookups = 0;

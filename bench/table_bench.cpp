@@ -18,13 +18,11 @@ namespace {
 const int ROWS = 10000;
 
 std::unique_ptr<Table> listTable(bool sorted) {
-  context.config.set("dateformat", "m/d/Y");
-  context.config.set("dateformat.report", "m/d/Y");
 
   auto table = std::make_unique<Table>();
   table->setTableWidth(120);
   table->setDateFormat("m/d/Y");
-  table->setReportName("list");
+  table->setDueDateFormat("m/d/Y");
   table->setTableDashedUnderline();
   table->setTableAlternateColor(Color(std::string("on grey2")));
 

@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 build="${PLOVIK_BUILD_DIR:-build}"
 jobs="$(nproc 2>/dev/null || echo 4)"
 
+# The folders of src/ include one another only downwards; checked first, as
+# it needs no build.
+python3 scripts/layers.py
+
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOVIK_TESTS=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600

@@ -11,14 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Context.h"
-#include "Date.h"
-#include "Filter.h"
-#include "TDB.h"
-
-// Each unit-test program has its own global context.
-Context context;
-
 ScopedTempDir::ScopedTempDir() {
   const char* base = getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/plovik-test-XXXXXX";
@@ -46,10 +38,6 @@ ScopedTZ::~ScopedTZ() {
     unsetenv("TZ");
   tzset();
 }
-
-ScopedNow::ScopedNow(time_t now) { Date::setNow(now); }
-
-ScopedNow::~ScopedNow() { Date::setNow(0); }
 
 void writeTextFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -86,39 +74,4 @@ std::string testUuid(int n) {
   char text[40];
   snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
   return text;
-}
-
-Task testTask(int n, const std::string& description, const std::string& status,
-              const std::map<std::string, std::string>& extra) {
-  Task task;
-  task.set("uuid", testUuid(n));
-  task.set("description", description);
-  task.set("status", status);
-  task.set("entry", "1000000000");
-  for (const auto& [name, value] : extra) task.set(name, value);
-  return task;
-}
-
-std::string testTaskLine(int n, const std::string& description, const std::string& status,
-                         const std::map<std::string, std::string>& extra) {
-  return testTask(n, description, status, extra).composeF4();
-}
-
-std::vector<Task> lockAndLoadPending(TDB& tdb, bool lockFiles) {
-  tdb.lock(lockFiles);
-  std::vector<Task> tasks;
-  Filter none;
-  tdb.loadPending(tasks, none);
-  return tasks;
-}
-
-std::vector<Task> loadAllStored(const std::string& dir) {
-  TDB tdb;
-  tdb.location(dir);
-  tdb.lock(true);
-  std::vector<Task> tasks;
-  Filter none;
-  tdb.load(tasks, none);
-  tdb.unlock();
-  return tasks;
 }

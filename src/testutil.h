@@ -1,17 +1,15 @@
-// Shared fixtures of the unit tests: a scratch directory that removes itself,
-// a fixed time zone and clock, text files, the message a call throws, and
-// stored tasks with the database steps that read them.
+// Shared fixtures of the unit tests at every level: a scratch directory that
+// removes itself, a fixed time zone and clock, text files, file locks, the
+// message a call throws and the UUIDs of test tasks.  The fixtures of stored
+// tasks and of the database sit beside their code (testtask_test.h,
+// loadedtasks_test.h), so that a test of the lower layers links none of it.
 #ifndef PLOVIK_TESTUTIL_H
 #define PLOVIK_TESTUTIL_H
 
 #include <ctime>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "Task.h"
-
-class TDB;
+#include "Date.h"
 
 // A fresh directory under $TMPDIR (or /tmp), removed with its contents when
 // the fixture goes out of scope.
@@ -44,10 +42,11 @@ class ScopedTZ {
 };
 
 // Pins the time that Date reads as "now" while it lives; the real clock after.
+// Inline, so that only a test that pins the clock links the date code.
 class ScopedNow {
  public:
-  explicit ScopedNow(time_t now);
-  ~ScopedNow();
+  explicit ScopedNow(time_t now) { Date::setNow(now); }
+  ~ScopedNow() { Date::setNow(0); }
   ScopedNow(const ScopedNow&) = delete;
   ScopedNow& operator=(const ScopedNow&) = delete;
 };
@@ -78,23 +77,5 @@ std::string thrownText(F&& f, const std::string& none = "(nothing thrown)") {
 
 // A UUID made from `n`, so that a test can name the tasks it stores.
 std::string testUuid(int n);
-
-// A task as the tests store it: UUID testUuid(n), the description and the
-// status, entered at 1000000000, and the `extra` attributes.
-Task testTask(int n, const std::string& description, const std::string& status = "pending",
-              const std::map<std::string, std::string>& extra = {});
-// The stored line of that task.
-std::string testTaskLine(int n, const std::string& description,
-                         const std::string& status = "pending",
-                         const std::map<std::string, std::string>& extra = {});
-
-// Locks the database (taking the file locks unless `lockFiles` is false) and
-// loads its pending tasks, as a command begins.
-std::vector<Task> lockAndLoadPending(TDB& tdb, bool lockFiles = true);
-
-// Every task stored in `dir`, read as the next command would: a database of
-// its own locks, loads and unlocks, which also finishes or drops what an
-// interrupted change left there.
-std::vector<Task> loadAllStored(const std::string& dir);
 
 #endif

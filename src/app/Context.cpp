@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Ambient.h"
 #include "Att.h"
 #include "File.h"
 #include "Path.h"
@@ -30,10 +31,14 @@ bool contextWritesTasks() { return context.cmd.isWriteCommand(); }
 
 Context::Context() {
   Filter::setWriteCommandTest(contextWritesTasks);
+  provideAmbient(config, stringtable, debugMessages);
   setDependencyDatabase(&tdb);
 }
 
-Context::~Context() { setDependencyDatabase(nullptr); }
+Context::~Context() {
+  setDependencyDatabase(nullptr);
+  withdrawAmbient(config);
+}
 
 void Context::initialize(int argc, const char* const* argv) {
   for (int i = 0; i < argc; ++i) {

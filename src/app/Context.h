@@ -2,7 +2,9 @@
 // `context.config`, message texts through `context.stringtable`, reaches
 // the database through `context.tdb` and the hook registry through
 // `context.hooks`, and posts notes for the user into the three message
-// queues, which the run loop prints around the command's output.
+// queues, which the run loop prints around the command's output.  The
+// layers below the application reach the settings, the message texts and
+// the debug queue through Ambient.h, which the context provides.
 //
 // One command line: initialize(argc, argv) once (or clear() and
 // initialize() for every further line of the same process), then run().

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Ambient.h"
 #include "startedcontext_test.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST_F(ContextStart, LocaleLoadsTheStringsFileOfItsLanguage) {
 
   EXPECT_EQ("Could not read string file '" + dir.path() + "/strings.fr_FR'",
             thrownText([&] { start("locale=fr_FR\n"); }));
+}
+
+// Foundation and model code reach the context only through the ambient
+// settings, messages and debug queue: they must be the context's own.
+TEST_F(ContextStart, LowerLayersReadTheContextsSettingsMessagesAndDebugQueue) {
+  writeTextFile(dir.file("strings.de_DE"), "106 Bereich zu gross.\n");
+  start("locale=de_DE\nweekstart=Monday\n");
+  EXPECT_EQ(&context.config, &settings());
+  EXPECT_EQ("Monday", settings().get("weekstart"));
+  EXPECT_EQ("Bereich zu gross.", thrownText([] { Sequence("1-2000"); }));
+  debugNote("a note");
+  EXPECT_TRUE(contains(context.debugMessages, "a note"));
+  context.stringtable.clear();
 }
 
 TEST_F(ContextStart, ProgramNamedCalRunsTheCalendar) {

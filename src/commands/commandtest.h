@@ -12,6 +12,8 @@
 #include <string>
 
 #include "Context.h"
+#include "loadedtasks_test.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 extern Context context;

@@ -1,7 +1,7 @@
 // Implementation details: a period text is read once per template into a
 // Step (months, calendar days, or seconds), and the template's dates are
-// produced by applying it repeatedly.  Due states of many dates at one
-// moment share one DueClock, whose local-time work is done once.
+// produced by applying it repeatedly.  The nag reads the due states of all
+// pending tasks through one DueClock.
 #include "recur.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "Filter.h"
 #include "Selection.h"
 #include "Task.h"
+#include "due.h"
 #include "text.h"
 #include "util.h"
 
@@ -23,15 +24,6 @@ extern Context context;
 namespace {
 
 const time_t kDay = 86400;
-
-// Stored time stamps are decimal epoch seconds.  time_t holds dates past
-// 2038; a corrupt value far beyond any calendar is held to about 34,000
-// years either way of 1970, where localtime still works.
-time_t epochOf(const std::string& text) {
-  const long long kLimit = 1LL << 40;
-  long long epoch = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<time_t>(std::max(-kLimit, std::min(kLimit, epoch)));
-}
 
 // One step of a recurrence.  A month count larger than this is refused (it
 // would be thousands of years and overflows the month arithmetic), and so
@@ -173,9 +165,9 @@ bool dueDates(const Task& parent, std::vector<Date>& allDue, int limit, const Da
   const Step step = parseStep(parent.value("recur"));
   const std::string& untilText = parent.value("until");
   const bool hasUntil = !untilText.empty();
-  const Date end(epochOf(untilText));
+  const Date end(clampedEpoch(untilText));
 
-  Date current(epochOf(parent.value("due")));
+  Date current(clampedEpoch(parent.value("due")));
   const std::size_t first = allDue.size();
   int counter = 0;
   while (true) {
@@ -320,61 +312,6 @@ void updateRecurrenceMask(Selection& selection, Task& task) {
 }
 
 // ---------------------------------------------------------------------------
-// Due state.
-
-namespace {
-
-// The local-time work behind the due states of one moment and one `due`
-// window, done once and reused while neither changes.
-struct DueClock {
-  time_t now = 0;
-  int days = 0;
-  std::string zone;
-  bool valid = false;
-
-  time_t tomorrow = 0;   // local midnight that starts the next day
-  time_t windowEnd = 0;  // local midnight `days` days after today
-
-  int state(time_t due) const {
-    if (due < now) return dueOverdue;
-    if (due < tomorrow) return dueToday;
-    if (days == 0) return dueSoon;
-    return due < windowEnd ? dueSoon : dueNone;
-  }
-};
-
-const DueClock& clockFor(time_t now, int days) {
-  static DueClock clock;
-  // Tests change the zone between calls with the same pinned time.
-  const char* tz = getenv("TZ");
-  const char* zone = tz ? tz : "";
-  if (!clock.valid || clock.now != now || clock.days != days || clock.zone != zone) {
-    int m, d, y;
-    Date(now).toMDY(m, d, y);
-    clock.now = now;
-    clock.days = days;
-    clock.zone = zone;
-    clock.tomorrow = Date(m, d + 1, y).toEpoch();
-    // The window counts calendar days, so that a daylight-saving change
-    // inside it does not move its end off midnight.
-    const int kMaxDays = 366 * 10000;
-    clock.windowEnd = days >= -kMaxDays && days <= kMaxDays
-                          ? Date(m, d + days, y).toEpoch()
-                          : Date(m, d, y).toEpoch() + static_cast<time_t>(days) * kDay;
-    clock.valid = true;
-  }
-  return clock;
-}
-
-}  // namespace
-
-int getDueState(const std::string& due) {
-  if (due.empty()) return dueNone;
-  // `due` is read on every call: the calendar narrows it during a command.
-  return clockFor(Date().toEpoch(), context.config.getInteger("due")).state(epochOf(due));
-}
-
-// ---------------------------------------------------------------------------
 // Nagging.
 
 bool nag(Task& task) {
@@ -385,7 +322,7 @@ bool nag(Task& task) {
   TDB& tdb = context.tdb;
   const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
   auto overdue = [&](std::string_view due) {
-    return !due.empty() && clock.state(epochOf(std::string(due))) == dueOverdue;
+    return !due.empty() && clock.state(clampedEpoch(std::string(due))) == dueOverdue;
   };
   auto priorityOf = [](std::string_view p) { return p.empty() ? ' ' : p[0]; };
 

@@ -1,4 +1,4 @@
-// Recurring tasks and due state.
+// Recurring tasks and the nag.
 //
 // A recurring task is stored once, as a template (status "recurring") with
 // a `due` date, a period in `recur`, an optional `until` and a `mask` of one
@@ -52,12 +52,6 @@ void updateRecurrenceMask(std::vector<Task>& all, Task& task);
 // The same among the loaded tasks of a selection; the template is edited
 // there.
 void updateRecurrenceMask(Selection& selection, Task& task);
-
-// Due states of a due-date text (decimal epoch seconds), read against now
-// and the setting `due` (the width in days of the due-soon window; 0 means
-// every later day).
-enum DueState { dueNone = 0, dueSoon = 1, dueToday = 2, dueOverdue = 3 };
-int getDueState(const std::string& due);
 
 // Adds the `nag` text to the footnotes when some other pending task is
 // overdue or of higher priority than `task`, unless `task` is overdue

@@ -6,6 +6,8 @@
 
 #include "Filter.h"
 #include "TDB.h"
+#include "loadedtasks_test.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 namespace {

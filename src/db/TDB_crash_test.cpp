@@ -20,6 +20,8 @@
 #include "File.h"
 #include "Filter.h"
 #include "TDB.h"
+#include "loadedtasks_test.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 extern Context context;

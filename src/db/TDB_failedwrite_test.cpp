@@ -8,6 +8,8 @@
 
 #include "Context.h"
 #include "TDB.h"
+#include "loadedtasks_test.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 extern Context context;

@@ -22,6 +22,8 @@
 #include "File.h"
 #include "Filter.h"
 #include "Taskmod.h"
+#include "loadedtasks_test.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 extern Context context;

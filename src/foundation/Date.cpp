@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "text.h"
 #include "util.h"
-
-extern Context context;
 
 namespace {
 
@@ -290,7 +288,7 @@ std::string Date::toString(const std::string& format) const {
       case 'b': out += monthName(fields.tm_mon + 1).substr(0, 3); break;
       case 'B': out += monthName(fields.tm_mon + 1).substr(0, 9); break;
       case 'V':
-        out += twoDigits(weekOfYear(dayOfWeek(context.config.get("weekstart"))));
+        out += twoDigits(weekOfYear(dayOfWeek(settings().get("weekstart"))));
         break;
       default: out += c; break;
     }
@@ -437,7 +435,7 @@ bool Date::isRelativeDate(const std::string& input) {
     return fromFields(y, m, d + (ahead == 0 ? 7 : ahead));
   };
   auto weekstart = []() {
-    int dow = dayOfWeek(context.config.get("weekstart"));
+    int dow = dayOfWeek(settings().get("weekstart"));
     if (dow == -1) throw std::string(kWeekstartMessage);
     return dow;
   };

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
@@ -21,8 +19,8 @@ std::string failure(const std::string& input, const std::string& format) {
 
 class DateTest : public ::testing::Test {
  protected:
-  void SetUp() override { context.config.set("weekstart", "Sunday"); }
-  void TearDown() override { context.config.erase("weekstart"); }
+  void SetUp() override { settings().set("weekstart", "Sunday"); }
+  void TearDown() override { settings().erase("weekstart"); }
 };
 
 TEST_F(DateTest, ParsesFormatsAndEpochTexts) {
@@ -140,11 +138,11 @@ TEST_F(DateTest, WeekNumbersFollowTheWeekStart) {
   const std::string message =
       "The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.";
   Date sunday(1, 1, 2012);
-  context.config.set("weekstart", "SUN");
+  settings().set("weekstart", "SUN");
   EXPECT_EQ("02", sunday.toString("V"));
-  context.config.set("weekstart", "monday");
+  settings().set("weekstart", "monday");
   EXPECT_EQ("52", sunday.toString("V"));
-  context.config.set("weekstart", "Tuesday");
+  settings().set("weekstart", "Tuesday");
   EXPECT_EQ(message, thrownText([&] { sunday.toString("V"); }));
   EXPECT_EQ(message, thrownText([&] { sunday.weekOfYear(2); }));
 }
@@ -201,12 +199,12 @@ TEST_F(DateTest, ResolvesEveryRelativeWord) {
 TEST_F(DateTest, CurrentWeekWordsReadTheWeekStart) {
   ScopedTZ tz("UTC");
   ScopedNow now(Date(1, 15, 2014, 10, 30, 0).toEpoch());  // a Wednesday
-  context.config.set("weekstart", "Monday");
+  settings().set("weekstart", "Monday");
   EXPECT_EQ("2014-01-19 00:00:00", parsed("eocw", "m/d/Y"));
   EXPECT_EQ("2014-01-20 00:00:00", parsed("socw", "m/d/Y"));
-  context.config.set("weekstart", "thu");
+  settings().set("weekstart", "thu");
   EXPECT_EQ("2014-01-22 00:00:00", parsed("eocw", "m/d/Y"));
-  context.config.set("weekstart", "never");
+  settings().set("weekstart", "never");
   EXPECT_EQ("The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.",
             failure("socw", "m/d/Y"));
 }

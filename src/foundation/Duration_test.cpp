@@ -2,13 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Context.h"
 #include "testutil.h"
-
-// Nothing here uses the context, but the library's text helpers do; naming
-// it pulls the test program's own definition out of the test-support library.
-extern Context context;
-Context* gLinkContext = &context;
 
 namespace {
 

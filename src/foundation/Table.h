@@ -85,9 +85,9 @@ class Table {
   void sortOn(int col, order o);
   // The format by which the date orders read cells.
   void setDateFormat(const std::string& dateFormat);
-  // The report whose report.<name>.dateformat the due-date orders use before
-  // dateformat.report and dateformat.
-  void setReportName(const std::string& reportName);
+  // The format by which the due-date orders read cells: a report writes its
+  // due dates in a format of its own.
+  void setDueDateFormat(const std::string& dueDateFormat);
 
   int rowCount() const;
   int columnCount() const;
@@ -110,6 +110,8 @@ class Table {
   friend bool sort_compare(int left, int right);
 
   void calculateColumnWidths();
+  // Puts the row indices in `order` into the order of the sort keys.
+  void sortRows(std::vector<int>& order);
   Color getColor(const int index, const int row, const int col) const;
   std::string formatHeader(const int col, const int width, const int padding) const;
   std::string formatHeaderDashedUnderline(const int col, const int width, const int padding) const;
@@ -142,7 +144,7 @@ class Table {
   std::vector<int> mSortColumns;
   std::map<int, order> mSortOrder;
   std::string mDateFormat;
-  std::string mReportName;
+  std::string mDueDateFormat;
 };
 
 // True when row `left` goes before row `right` by the sort keys of the

@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "testutil.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -331,7 +329,7 @@ struct Key {
 
 std::string sortedNames(const std::vector<std::vector<const char*>>& rows,
                         const std::vector<Key>& keys, const std::string& dateFormat = "",
-                        const std::string& report = "") {
+                        const std::string& dueDateFormat = "m/d/Y") {
   Table t;
   for (size_t col = 0; col < rows[0].size(); ++col) t.addColumn("c" + std::to_string(col));
   for (const auto& cells : rows) {
@@ -341,7 +339,7 @@ std::string sortedNames(const std::vector<std::vector<const char*>>& rows,
   }
   for (const Key& key : keys) t.sortOn(key.column, key.order);
   t.setDateFormat(dateFormat);
-  t.setReportName(report);
+  t.setDueDateFormat(dueDateFormat);
 
   std::istringstream lines(t.render());
   std::string line, names;
@@ -356,11 +354,11 @@ std::string sortedNames(const std::vector<std::vector<const char*>>& rows,
 class TableSortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.set("dateformat", "m/d/Y");
-    context.config.set("dateformat.report", "");
+    settings().set("dateformat", "m/d/Y");
+    settings().set("dateformat.report", "");
   }
   void TearDown() override {
-    context.config.clear();
+    settings().clear();
   }
   ScopedTZ tz{"UTC"};
 };
@@ -531,19 +529,20 @@ TEST_F(TableSortTest, DateOrders) {
   EXPECT_EQ("y2020 y2019 empty", sortedNames(rows, {{1, Table::descendingDate}}, "Y-M-D"));
 }
 
-TEST_F(TableSortTest, DueDatesReadByTheReportsOwnFormat) {
+TEST_F(TableSortTest, DueDatesReadByTheirOwnFormat) {
   const std::vector<std::vector<const char*>> rows = {{"first", "01/02/2020"}, {"second", "02/01/2020"}};
-  context.config.set("report.r.dateformat", "D/M/Y");
-  EXPECT_EQ("second first", sortedNames(rows, {{1, Table::ascendingDueDate}}, "", "r"));
-
-  // A report without a setting of its own falls back to dateformat.report.
-  context.config.set("dateformat.report", "D/M/Y");
-  EXPECT_EQ("second first", sortedNames(rows, {{1, Table::ascendingDueDate}}, "", "other"));
-
-  // Without a report name there is no report setting to read (or to add).
-  context.config.set("dateformat.report", "");
-  EXPECT_EQ("first second", sortedNames(rows, {{1, Table::ascendingDueDate}}));
-  EXPECT_EQ(0u, context.config.count("report..dateformat"));
+  EXPECT_EQ("second first", sortedNames(rows, {{1, Table::ascendingDueDate}}, "m/d/Y", "D/M/Y"));
+  EXPECT_EQ("first second", sortedNames(rows, {{1, Table::ascendingDueDate}}, "D/M/Y", "m/d/Y"));
+  // The comparison of cells reads them the same way: two texts of one date
+  // send the key there.
+  const std::vector<std::vector<const char*>> twice = {
+      {"first", "01/02/2020"}, {"second", "02/01/2020"}, {"third", "1/2/2020"}};
+  EXPECT_EQ("second first third",
+            sortedNames(twice, {{1, Table::descendingDueDate}}, "D/M/Y", "m/d/Y"));
+  // The table reads no setting, and adds none.
+  const size_t before = settings().size();
+  sortedNames(rows, {{1, Table::ascendingDueDate}}, "", "D/M/Y");
+  EXPECT_EQ(before, settings().size());
 }
 
 TEST_F(TableSortTest, PeriodOrders) {

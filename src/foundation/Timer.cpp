@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "Context.h"
-
-extern Context context;
+#include "Ambient.h"
 
 Timer::Timer(const std::string& description) : mDescription(description) {
   gettimeofday(&mStart, nullptr);
@@ -18,5 +16,5 @@ Timer::~Timer() {
                          static_cast<double>(end.tv_usec - mStart.tv_usec) / 1000000.0;
   char seconds[64];
   snprintf(seconds, sizeof seconds, "%.6f", elapsed);
-  context.debug("Timer " + mDescription + " " + seconds + " sec");
+  debugNote("Timer " + mDescription + " " + seconds + " sec");
 }

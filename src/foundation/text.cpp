@@ -5,9 +5,7 @@
 
 #include <algorithm>
 
-#include "Context.h"
-
-extern Context context;
+#include "Ambient.h"
 
 namespace {
 
@@ -199,7 +197,7 @@ std::string ucFirst(const std::string& input) {
 const std::string& optionalBlankLine() {
   static const std::string blank = "\n";
   static const std::string none;
-  return context.config.getBoolean("blanklines") ? blank : none;
+  return settings().getBoolean("blanklines") ? blank : none;
 }
 
 bool digitsOnly(const std::string& input) {

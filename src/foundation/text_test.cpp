@@ -4,9 +4,7 @@
 
 #include <climits>
 
-#include "Context.h"
-
-extern Context context;
+#include "Ambient.h"
 
 namespace {
 
@@ -304,9 +302,9 @@ TEST(Text, Join) {
 }
 
 TEST(Text, OptionalBlankLineFollowsSetting) {
-  context.config.set("blanklines", "true");
+  settings().set("blanklines", "true");
   EXPECT_EQ("\n", optionalBlankLine());
-  context.config.set("blanklines", "off");
+  settings().set("blanklines", "off");
   EXPECT_EQ("", optionalBlankLine());
 }
 

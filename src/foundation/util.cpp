@@ -11,10 +11,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -45,7 +43,7 @@ int choose(const std::string& question, const std::vector<std::string>& options)
 }  // namespace
 
 bool confirm(const std::string& question) {
-  const std::string prompt = question + " " + context.stringtable.get(102, "(y/n)") + " ";
+  const std::string prompt = question + " " + messages().get(102, "(y/n)") + " ";
   std::string answer;
   while (readAnswer(prompt, answer)) {
     answer = lowerCase(trim(answer, " "));

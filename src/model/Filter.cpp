@@ -9,7 +9,7 @@
 #include <ctime>
 #include <strings.h>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
 #include "Duration.h"
 #include "Record.h"
@@ -19,8 +19,6 @@
 #include "main.h"
 #include "text.h"
 #include "util.h"
-
-extern Context context;
 
 namespace {
 
@@ -230,7 +228,7 @@ bool sameDay(const Term& t, const std::string& value) {
 class CaseSwitch {
  public:
   bool sensitive() const {
-    if (mState < 0) mState = context.config.getBoolean("search.case.sensitive") ? 1 : 0;
+    if (mState < 0) mState = settings().getBoolean("search.case.sensitive") ? 1 : 0;
     return mState == 1;
   }
 
@@ -308,12 +306,13 @@ bool passTerm(const Term& t, const Record& record, const CaseSwitch& sensitive) 
   return matchTerm(t, it == record.end() ? kEmpty : it->second.value(), sensitive);
 }
 
-std::string dateFormat() { return context.config.get("dateformat"); }
+std::string dateFormat() { return settings().get("dateformat"); }
 
 // The same, without a copy, for the test of every task.
 const std::string& dateFormatText() {
-  const auto it = context.config.find("dateformat");
-  return it != context.config.end() ? it->second : context.config["dateformat"];
+  Config& config = settings();
+  const auto it = config.find("dateformat");
+  return it != config.end() ? it->second : config["dateformat"];
 }
 
 Filter::WriteCommandTest gIsWriteCommand = nullptr;

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
 #include "Filter.h"
 #include "Sequence.h"
 #include "Task.h"
 #include "auto.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
@@ -20,8 +18,8 @@ const char* const kJan14 = "1705190400";
 class FilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.set("search.case.sensitive", "yes");
-    context.config.set("dateformat", "m/d/Y");
+    settings().set("search.case.sensitive", "yes");
+    settings().set("dateformat", "m/d/Y");
   }
   void TearDown() override { Date::setNow(0); }
   ScopedTZ tz{"UTC"};
@@ -133,7 +131,7 @@ TEST_F(FilterTest, DatesCompareByDayAndOrderWithoutThrowing) {
 }
 
 TEST_F(FilterTest, DateValuesAreReadWithTheDateFormat) {
-  context.config.set("dateformat", "d/m/Y");
+  settings().set("dateformat", "d/m/Y");
   const MatchCase cases[] = {
       {"entry", "", "13/1/2024", kJan13Ten, true},
       {"entry", "", "14/1/2024", kJan13Ten, false},
@@ -144,7 +142,7 @@ TEST_F(FilterTest, DateValuesAreReadWithTheDateFormat) {
 }
 
 TEST_F(FilterTest, CaseSwitchAppliesToAllButNoword) {
-  context.config.set("search.case.sensitive", "no");
+  settings().set("search.case.sensitive", "no");
   const MatchCase cases[] = {
       {"project", "", "home", "HOME", true},
       {"project", "", "home", "HOUSE", false},
@@ -195,14 +193,14 @@ TEST_F(FilterTest, ChangedTermsAndSettingsAreSeen) {
   EXPECT_FALSE(filter.pass(task));
 
   Filter dates{Att("due", "", "13/1/2024")};
-  context.config.set("dateformat", "m/d/Y");
+  settings().set("dateformat", "m/d/Y");
   EXPECT_FALSE(dates.pass(task));
-  context.config.set("dateformat", "d/m/Y");
+  settings().set("dateformat", "d/m/Y");
   EXPECT_TRUE(dates.pass(task));
 
   Filter words{Att("project", "", "HOME")};
   EXPECT_FALSE(words.pass(task));
-  context.config.set("search.case.sensitive", "no");
+  settings().set("search.case.sensitive", "no");
   EXPECT_TRUE(words.pass(task));
 }
 
@@ -327,7 +325,7 @@ TEST_F(FilterTest, DueDurationsCountFromNow) {
   ASSERT_TRUE(Att::validNameValue(name, mod, value));
   EXPECT_EQ(std::to_string(1705140000 - 7 * 86400), value);
 
-  context.config.set("dateformat", "d/m/Y");
+  settings().set("dateformat", "d/m/Y");
   name = "until";
   value = "13/1/2024";
   ASSERT_TRUE(Att::validNameValue(name, mod, value));

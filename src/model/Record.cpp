@@ -5,9 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "Context.h"
-
-extern Context context;
+#include "Ambient.h"
 
 Record::Record(const std::string& input) { parse(input); }
 
@@ -47,10 +45,10 @@ void Record::parse(std::string_view line, bool* composed) {
 
   // "[", an inner text without "]", and "]" as the very last character.
   if (line.empty() || line.front() != '[' || line.find(']') != line.size() - 1)
-    throw context.stringtable.get(111, "Record not recognized as format 4.");
+    throw messages().get(111, "Record not recognized as format 4.");
   const char* data = line.data() + 1;
   const size_t size = line.size() - 2;
-  if (size == 0) throw context.stringtable.get(109, "Empty record in input.");
+  if (size == 0) throw messages().get(109, "Empty record in input.");
 
   // The line is what composeF4 writes for the record when every token is
   // name:"value" with a value that needs no escape and is no escape, the

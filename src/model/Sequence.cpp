@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -51,21 +49,21 @@ void Sequence::parse(const std::string& input) {
     if (range.empty()) range.emplace_back();  // ",," holds an empty ID
     if (range.size() == 1) {
       int id;
-      if (!readId(range[0], id)) throw context.stringtable.get(103, "Invalid ID in sequence.");
+      if (!readId(range[0], id)) throw messages().get(103, "Invalid ID in sequence.");
       push_back(id);
     } else if (range.size() == 2) {
       int low, high;
       if (!readId(range[0], low) || !readId(range[1], high))
-        throw context.stringtable.get(103, "Invalid ID in range.");
-      if (high < low) throw context.stringtable.get(105, "Inverted sequence range high-low.");
-      if (high - low > 999) throw context.stringtable.get(106, "ID Range too large.");
+        throw messages().get(103, "Invalid ID in range.");
+      if (high < low) throw messages().get(105, "Inverted sequence range high-low.");
+      if (high - low > 999) throw messages().get(106, "ID Range too large.");
       // Stops at `high` itself: counting past it would overflow at INT_MAX.
       for (int id = low;; ++id) {
         push_back(id);
         if (id == high) break;
       }
     } else {
-      throw context.stringtable.get(107, "Not a sequence.");
+      throw messages().get(107, "Not a sequence.");
     }
   }
 }

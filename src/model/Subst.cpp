@@ -1,10 +1,8 @@
 #include "Subst.h"
 
+#include "Ambient.h"
 #include "Att.h"
-#include "Context.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -44,7 +42,7 @@ bool Subst::valid(const std::string& input) {
 }
 
 void Subst::parse(const std::string& input) {
-  if (!valid(input)) throw context.stringtable.get(114, "Malformed substitution.");
+  if (!valid(input)) throw messages().get(114, "Malformed substitution.");
   const std::string::size_type middle = input.find('/', 1);
   const std::string::size_type last = input.find('/', middle + 1);
   mFrom = input.substr(1, middle - 1);
@@ -54,14 +52,14 @@ void Subst::parse(const std::string& input) {
   mGlobal = rest < input.size() && input[rest] == 'g';
   if (mGlobal) ++rest;
 
-  if (mFrom.empty()) throw context.stringtable.get(112, "Cannot substitute an empty string.");
+  if (mFrom.empty()) throw messages().get(112, "Cannot substitute an empty string.");
   if (rest < input.size())
-    throw context.stringtable.get(113, "Unrecognized character(s) at end of substitution.");
+    throw messages().get(113, "Unrecognized character(s) at end of substitution.");
 }
 
 void Subst::apply(std::string& description, std::vector<Att>& annotations) const {
   if (mFrom.empty()) return;
-  const bool sensitive = context.config.getBoolean("search.case.sensitive");
+  const bool sensitive = settings().getBoolean("search.case.sensitive");
 
   if (!mGlobal) {
     std::string::size_type pos = find(description, mFrom, 0, sensitive);

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "Ambient.h"
 #include "Att.h"
-#include "Context.h"
 #include "Subst.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
 class SubstTest : public ::testing::Test {
  protected:
-  void SetUp() override { context.config.set("search.case.sensitive", "yes"); }
+  void SetUp() override { settings().set("search.case.sensitive", "yes"); }
 };
 
 TEST_F(SubstTest, ValidLooksOnlyAtTheThreeSlashes) {
@@ -104,7 +102,7 @@ TEST_F(SubstTest, TheCaseSwitchApplies) {
   std::vector<Att> notes;
   Subst("/milk/tea/").apply(description, notes);
   EXPECT_EQ("Milk", description);
-  context.config.set("search.case.sensitive", "no");
+  settings().set("search.case.sensitive", "no");
   Subst("/milk/tea/").apply(description, notes);
   EXPECT_EQ("tea", description);
 }

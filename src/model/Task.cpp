@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
 #include "Duration.h"
 #include "dependency.h"
 #include "text.h"
-
-extern Context context;
 
 namespace {
 
@@ -482,14 +480,15 @@ double dueTerm(time_t due, time_t now) {
 template <typename Test>
 double userBonus(const std::string& prefix, Test applies) {
   static const std::string kSuffix = ".coefficient";
+  Config& config = settings();
   double sum = 0.0;
-  for (auto it = context.config.lower_bound(prefix);
-       it != context.config.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+  for (auto it = config.lower_bound(prefix);
+       it != config.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
     // A ".coefficient" that starts inside the prefix itself names nothing.
     size_t suffix = it->first.find(kSuffix, prefix.size());
     if (suffix == std::string::npos) continue;
     if (applies(it->first.substr(prefix.size(), suffix - prefix.size())))
-      sum += context.config.getReal(it->first);
+      sum += config.getReal(it->first);
   }
   return sum;
 }
@@ -497,7 +496,7 @@ double userBonus(const std::string& prefix, Test applies) {
 }  // namespace
 
 double Task::urgency() const {
-  Config& config = context.config;
+  Config& config = settings();
   double value = 0.0;
 
   value += priorityTerm(get("priority")) * config.getReal("urgency.priority.coefficient");

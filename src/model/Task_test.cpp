@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
@@ -410,10 +408,10 @@ const time_t kNow = 1300000000;
 class TaskUrgency : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.clear();
-    context.config.setDefaults();
+    settings().clear();
+    settings().setDefaults();
   }
-  void TearDown() override { context.config.clear(); }
+  void TearDown() override { settings().clear(); }
 
   static Task basic() {
     Task task;
@@ -428,7 +426,7 @@ class TaskUrgency : public ::testing::Test {
   static void onlyWeight(const std::string& term) {
     for (const char* t : {"next", "blocking", "blocked", "due", "priority", "waiting", "active",
                           "project", "tags", "annotations"})
-      context.config.set(std::string("urgency.") + t + ".coefficient", t == term ? "1" : "0");
+      settings().set(std::string("urgency.") + t + ".coefficient", t == term ? "1" : "0");
   }
 
   ScopedNow now{kNow};
@@ -547,9 +545,9 @@ TEST_F(TaskUrgency, CountTerms) {
 
 TEST_F(TaskUrgency, UserBonuses) {
   onlyWeight("none");
-  context.config.set("urgency.user.project.Home.coefficient", "5");
+  settings().set("urgency.user.project.Home.coefficient", "5");
   // No name between the prefix and ".coefficient": the key names nothing.
-  context.config.set("urgency.user.project.coefficient", "100");
+  settings().set("urgency.user.project.coefficient", "100");
   struct {
     const char* project;
     double expected;
@@ -561,14 +559,14 @@ TEST_F(TaskUrgency, UserBonuses) {
     EXPECT_EQ(c.expected, task.urgency()) << (c.project ? c.project : "(none)");
   }
 
-  context.config.set("urgency.user.tag.home.coefficient.note", "2.5");
-  context.config.set("urgency.user.tag.coefficient", "100");
+  settings().set("urgency.user.tag.home.coefficient.note", "2.5");
+  settings().set("urgency.user.tag.coefficient", "100");
   Task tagged = basic();
   tagged.set("tags", "home");
   EXPECT_EQ(2.5, tagged.urgency());
 
   // An empty project name matches every task.
-  context.config.set("urgency.user.project..coefficient", "-1");
+  settings().set("urgency.user.project..coefficient", "-1");
   EXPECT_EQ(1.5, tagged.urgency());
 }
 
@@ -577,11 +575,11 @@ TEST_F(TaskUrgency, MissingOrEmptyWeightsCountAsZero) {
   task.set("due", std::to_string(kNow));
   const double withDue = task.urgency();
   EXPECT_EQ(13.0 + 0.72 * 7.0, withDue);
-  context.config.erase("urgency.due.coefficient");
+  settings().erase("urgency.due.coefficient");
   EXPECT_EQ(13.0, task.urgency());
-  context.config.set("urgency.due.coefficient", "");
+  settings().set("urgency.due.coefficient", "");
   EXPECT_EQ(13.0, task.urgency());
-  context.config.set("urgency.waiting.coefficient", "heavy");
+  settings().set("urgency.waiting.coefficient", "heavy");
   EXPECT_EQ(8.0, task.urgency());
 }
 

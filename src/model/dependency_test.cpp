@@ -4,6 +4,7 @@
 
 #include "Context.h"
 #include "Task.h"
+#include "loadedtasks_test.h"
 #include "testutil.h"
 
 extern Context context;

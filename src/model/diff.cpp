@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Ambient.h"
 #include "Att.h"
-#include "Context.h"
 #include "Date.h"
 #include "Task.h"
 #include "main.h"
-
-extern Context context;
 
 namespace {
 
@@ -41,7 +39,7 @@ std::string renderAttribute(const std::string& name, const std::string& value) {
   const long long kLimit = 1LL << 40;
   long long epoch = std::strtoll(value.c_str(), nullptr, 10);
   epoch = std::max(-kLimit, std::min(kLimit, epoch));
-  return Date(static_cast<time_t>(epoch)).toString(context.config.get("dateformat"));
+  return Date(static_cast<time_t>(epoch)).toString(settings().get("dateformat"));
 }
 
 bool taskDiff(const Task& before, const Task& after) {

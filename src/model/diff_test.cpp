@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Task.h"
 #include "diff.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
 class DiffTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.set("dateformat", "m/d/Y");
+    settings().set("dateformat", "m/d/Y");
     before.id = 3;
     before.set("uuid", "a1b2c3d4-0000-4000-8000-000000000001");
     before.set("description", "buy milk");
@@ -28,7 +26,7 @@ class DiffTest : public ::testing::Test {
 
 TEST_F(DiffTest, RenderAttributeShowsDatesInTheDateFormat) {
   EXPECT_EQ("1/13/2024", renderAttribute("due", "1705140000"));
-  context.config.set("dateformat", "Y-M-D");
+  settings().set("dateformat", "Y-M-D");
   EXPECT_EQ("2024-01-13", renderAttribute("entry", "1705140000"));
   EXPECT_EQ("1970-01-01", renderAttribute("end", ""));
   EXPECT_EQ("1970-01-01", renderAttribute("start", "soon"));

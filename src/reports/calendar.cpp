@@ -12,6 +12,7 @@
 #include "DatabaseLock.h"
 #include "Table.h"
 #include "custom.h"
+#include "due.h"
 #include "recur.h"
 #include "text.h"
 #include "util.h"
@@ -238,12 +239,9 @@ std::string holidayList(const std::string& report, const Date& after, const Date
   }
   // The dates are written with the report's own format first, so the sort
   // must read them with that format too.
-  table.setReportName(report);
+  const std::string format = dueDateFormat(report);
+  table.setDueDateFormat(format);
   table.sortOn(0, Table::ascendingDueDate);
-
-  std::string format = context.config.get("report." + report + ".dateformat");
-  if (format.empty()) format = context.config.get("dateformat.report");
-  if (format.empty()) format = context.config.get("dateformat");
 
   for (const std::string& id : holidays("name")) {
     Date date;

@@ -306,13 +306,9 @@ class CellMaker {
       case Kind::wait:
         mDates.setFormat(context.config.get("dateformat"));
         break;
-      case Kind::due: {
-        std::string format = context.config.get("report." + report + ".dateformat");
-        if (format.empty()) format = context.config.get("dateformat.report");
-        if (format.empty()) format = context.config.get("dateformat");
-        mDates.setFormat(format);
+      case Kind::due:
+        mDates.setFormat(dueDateFormat(report));
         break;
-      }
       case Kind::countdown:
       case Kind::countdownCompact:
       case Kind::age:
@@ -474,7 +470,6 @@ void buildCustomTable(Table& table, const std::string& report,
                       const std::vector<std::string>& sortKeys) {
   table.setTableWidth(context.getWidth());
   table.setDateFormat(context.config.get("dateformat"));
-  table.setReportName(report);
 
   const std::string preDisplay = "pre-display";
   for (const Task* task : tasks) {
@@ -502,6 +497,9 @@ void buildCustomTable(Table& table, const std::string& report,
       table.setTableDashedUnderline();
     position[name] = c;
     cells.emplace_back(*spec, report);
+    // The column's dates are written in the report's due-date format, so
+    // its sort reads them in that format too.
+    if (spec->ascending == Table::ascendingDueDate) table.setDueDateFormat(dueDateFormat(report));
   }
 
   // Row by row, so that each task is read once while it is in the cache,

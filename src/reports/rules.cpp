@@ -13,7 +13,7 @@
 #include "Color.h"
 #include "Context.h"
 #include "Task.h"
-#include "recur.h"
+#include "due.h"
 #include "text.h"
 #include "util.h"
 

@@ -37,6 +37,13 @@ std::string getDueDate(const Task& task, const std::string& format) {
   return Date(storedEpoch(due->second.value())).toString(format);
 }
 
+std::string dueDateFormat(const std::string& report) {
+  std::string format = context.config.get("report." + report + ".dateformat");
+  if (format.empty()) format = context.config.get("dateformat.report");
+  if (format.empty()) format = context.config.get("dateformat");
+  return format;
+}
+
 std::string getFullDescription(Task& task, const std::string& report) {
   return DescriptionFormat(report).format(task);
 }

@@ -16,6 +16,9 @@ time_t storedEpoch(std::string_view text);
 
 // The due date written with `format`; "" when the task has no due date.
 std::string getDueDate(const Task& task, const std::string& format);
+// The format in which report `report` writes due dates:
+// report.<report>.dateformat, else dateformat.report, else dateformat.
+std::string dueDateFormat(const std::string& report);
 
 // The description, decorated with the annotations in the style that the
 // report `report` asks for (report.<report>.annotations, else annotations;

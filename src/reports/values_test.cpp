@@ -105,6 +105,17 @@ TEST_F(ValuesTest, DueDate) {
   }
 }
 
+TEST_F(ValuesTest, DueDateFormatOfAReport) {
+  context.config.set("dateformat", "m/d/Y");
+  context.config.set("dateformat.report", "");
+  EXPECT_EQ("m/d/Y", dueDateFormat("r"));
+  context.config.set("dateformat.report", "Y-M-D");
+  EXPECT_EQ("Y-M-D", dueDateFormat("r"));
+  context.config.set("report.r.dateformat", "D/M/Y");
+  EXPECT_EQ("D/M/Y", dueDateFormat("r"));
+  EXPECT_EQ("Y-M-D", dueDateFormat("other"));
+}
+
 TEST_F(ValuesTest, StoredEpochIs32Bit) {
   EXPECT_EQ(1293840000, storedEpoch("1293840000"));
   EXPECT_EQ(0, storedEpoch("soon"));

@@ -8,6 +8,7 @@
 
 #include "Filter.h"
 #include "TDB.h"
+#include "testtask_test.h"
 #include "testutil.h"
 
 namespace {

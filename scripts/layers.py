@@ -29,10 +29,6 @@ TEST_HELPERS = {"commandtest.h"}
 # Upward includes that the design keeps: (file name, header or whole layer)
 # and why.
 ALLOWED = {
-    # The command table names every command, the reports among them: it is
-    # the one place the run loop learns which function a word runs.
-    ("dispatch.cpp", "commands"): "the command table",
-    ("dispatch.cpp", "reports"): "the command table",
     # The run loop colours its messages with the reports' colour rules.
     ("run.cpp", "rules.h"): "the run loop's colouring",
     # The editor and the exports write stored values as the reports do.

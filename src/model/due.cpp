@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
-
-extern Context context;
 
 namespace {
 
@@ -49,5 +47,5 @@ const DueClock& clockFor(time_t now, int days) {
 int getDueState(const std::string& due) {
   if (due.empty()) return dueNone;
   // `due` is read on every call: the calendar narrows it during a command.
-  return clockFor(Date().toEpoch(), context.config.getInteger("due")).state(clampedEpoch(due));
+  return clockFor(Date().toEpoch(), settings().getInteger("due")).state(clampedEpoch(due));
 }

@@ -124,10 +124,46 @@ const char* nextLine(const char* at, const char* end) {
   return feed ? static_cast<const char*>(feed) + 1 : end;
 }
 
-// Appends to `lines` every line of [from, end) (which starts a line) that
-// holds `needle` where a value can stand, as its start and its length.
+// The facts of a line that the parser reads to the very same values,
+// taken where they stand; false for a line the parser must read.
+bool plainFacts(std::string_view line, StoredFacts& facts) {
+  LineFacts plain;
+  // A value with an escape would first have to be decoded.
+  if (!readPlainLine(line, plain) ||
+      (!plain.composed &&
+       holdsEscape({plain.uuid, plain.status, plain.project, plain.due, plain.priority})))
+    return false;
+  facts = {plain.uuid, plain.status, plain.project, plain.due, plain.priority};
+  return true;
+}
+
+// A task line found: where it starts, its length without its line feed,
+// and its facts where they could be read without the parser.
+struct FoundLine {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  bool read = false;
+  StoredFacts facts;
+};
+
+// Reads the line that starts at `lineStart` into `line`, its length
+// without its line feed; returns the start of the next line.  The length
+// is 0 for a line of three characters or fewer, the line feed counted,
+// which holds no task.
+const char* foundLine(const char* data, const char* lineStart, const char* end, FoundLine& line) {
+  const char* next = nextLine(lineStart, end);
+  const std::size_t counted = static_cast<std::size_t>(next - lineStart);
+  const bool fed = counted > 0 && next[-1] == '\n';
+  line.start = static_cast<std::size_t>(lineStart - data);
+  line.length = counted > 3 ? counted - (fed ? 1 : 0) : 0;
+  return next;
+}
+
+// Appends to `lines` every task line of [from, end) (which starts a line)
+// that may carry `needle` as its project: where the bytes stand as a value,
+// and the line is not a plain one of another project.
 void linesHolding(const char* data, const char* from, const char* end, std::string_view needle,
-                  std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+                  std::vector<FoundLine>& lines) {
   for (const char* p = from; p < end;) {
     const char* hit = findBytes(p, end, needle);
     if (!hit) break;
@@ -136,9 +172,11 @@ void linesHolding(const char* data, const char* from, const char* end, std::stri
       continue;
     }
     const void* feed = memrchr(from, '\n', static_cast<std::size_t>(hit - from));
-    const char* lineStart = feed ? static_cast<const char*>(feed) + 1 : from;
-    p = nextLine(hit, end);
-    lines.emplace_back(lineStart - data, p - lineStart);
+    FoundLine line;
+    p = foundLine(data, feed ? static_cast<const char*>(feed) + 1 : from, end, line);
+    if (line.length == 0) continue;
+    line.read = plainFacts(std::string_view(data + line.start, line.length), line.facts);
+    if (!line.read || line.facts.project == needle) lines.push_back(line);
   }
 }
 
@@ -158,14 +196,12 @@ void CompletedSearch::forEachLineHolding(std::string_view needle, Take take) {
     const CompletedBytes bytes(mTdb.mLocations[location], mTdb.mLock);
     const char* const data = bytes.data();
     const char* const end = data + bytes.size();
-    // Each line as the start and the length of its text, its line feed
-    // counted.
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::vector<FoundLine> lines;
     if (needle.empty()) {
       for (const char* p = data; p < end;) {
-        const char* next = nextLine(p, end);
-        lines.emplace_back(p - data, next - p);
-        p = next;
+        FoundLine line;
+        p = foundLine(data, p, end, line);
+        if (line.length != 0) lines.push_back(line);
       }
     } else {
       // Parts of whole lines, searched at once; their lines are taken in
@@ -176,7 +212,7 @@ void CompletedSearch::forEachLineHolding(std::string_view needle, Take take) {
       for (unsigned k = 1; k < parts; ++k)
         bounds.push_back(std::max(bounds.back(), nextLine(data + bytes.size() * k / parts, end)));
       bounds.push_back(end);
-      std::vector<std::vector<std::pair<std::size_t, std::size_t>>> found(parts);
+      std::vector<std::vector<FoundLine>> found(parts);
       std::vector<std::exception_ptr> failed(parts);
       auto search = [&](unsigned k) {
         try {
@@ -194,19 +230,12 @@ void CompletedSearch::forEachLineHolding(std::string_view needle, Take take) {
         lines.insert(lines.end(), found[k].begin(), found[k].end());
       }
     }
-    for (const auto& line : lines) {
-      std::size_t length = line.second;
-      const bool fed = length > 0 && data[line.first + length - 1] == '\n';
-      // Lines of three characters or fewer, the line feed counted, hold
-      // no task.
-      if (length <= 3) continue;
-      if (fed) --length;
-      const std::string_view text(data + line.first, length);
-      take(text, [&] {
-        return " in " + bytes.name() + " at line " +
-               std::to_string(1 + std::count(data, data + line.first, '\n'));
-      });
-    }
+    for (const auto& line : lines)
+      take(std::string_view(data + line.start, line.length), line.read ? &line.facts : nullptr,
+           [&] {
+             return " in " + bytes.name() + " at line " +
+                    std::to_string(1 + std::count(data, data + line.start, '\n'));
+           });
   }
 }
 
@@ -235,12 +264,8 @@ StoredFacts CompletedSearch::kept(std::string_view line, const StoredFacts& fact
 
 template <class Where>
 StoredFacts CompletedSearch::factsOf(std::string_view line, Where where) {
-  LineFacts plain;
-  // A value with an escape would first have to be decoded.
-  if (readPlainLine(line, plain) &&
-      (plain.composed || !holdsEscape({plain.uuid, plain.status, plain.project, plain.due,
-                                       plain.priority})))
-    return {plain.uuid, plain.status, plain.project, plain.due, plain.priority};
+  StoredFacts facts;
+  if (plainFacts(line, facts)) return facts;
 
   mParsed.emplace_back();
   Task& task = mParsed.back();
@@ -270,8 +295,8 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
   }
   ++mSearches;
   std::vector<StoredFacts> facts;
-  forEachLineHolding(project, [&](std::string_view line, auto where) {
-    const StoredFacts read = factsOf(line, where);
+  forEachLineHolding(project, [&](std::string_view line, const StoredFacts* known, auto where) {
+    const StoredFacts read = known ? *known : factsOf(line, where);
     if (read.project == project) facts.push_back(kept(line, read));
   });
   return mFound.emplace(std::string(project), std::move(facts)).first->second;
@@ -280,7 +305,7 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
 void CompletedSearch::readEveryLine() {
   // What was searched stays, and its facts with it: callers hold them.
   std::map<std::string, std::vector<StoredFacts>, std::less<>> more;
-  forEachLineHolding({}, [&](std::string_view line, auto where) {
+  forEachLineHolding({}, [&](std::string_view line, const StoredFacts*, auto where) {
     const StoredFacts read = factsOf(line, where);
     if (read.project.empty() || mFound.count(read.project)) return;
     auto entry = more.find(read.project);

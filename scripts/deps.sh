@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building plovik needs (and, with --test,
 # those its tests need; with --bench, those bench/run needs: the timing peers,
-# the memory and instruction counters), only the ones that are missing.
+# the memory and instruction counters, and faketime for scripts/differential),
+# only the ones that are missing.
 set -eu
 
 packages="g++ make cmake pkg-config libncurses-dev"
@@ -10,7 +11,7 @@ if [ "${1:-}" = "--test" ]; then
 perl tmux todotxt-cli strace \
 openssh-client openssh-server tzdata"
 elif [ "${1:-}" = "--bench" ]; then
-  packages="$packages python3 todotxt-cli devtodo time valgrind"
+  packages="$packages libbenchmark-dev python3 todotxt-cli devtodo time valgrind faketime"
 fi
 
 missing=""

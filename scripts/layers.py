@@ -26,8 +26,7 @@ PLACED = {
 # Test helpers living beside layered code: they fixture everything above.
 TEST_HELPERS = {"commandtest.h"}
 
-# Upward includes that the design keeps: (file name, header or whole layer)
-# and why.
+# Upward includes that the design keeps, as (file name, header) with why.
 ALLOWED = {
     # The run loop colours its messages with the reports' colour rules.
     ("run.cpp", "rules.h"): "the run loop's colouring",
@@ -42,9 +41,6 @@ ALLOWED = {
     # The lock of one command holds the context's own database.
     ("DatabaseLock.cpp", "Context.h"): "the context's database",
     # These post debug notes only, or read nothing: Ambient.h would do.
-    ("gc.cpp", "Context.h"): "debug notes",
-    ("journal.cpp", "Context.h"): "debug notes",
-    ("datafiles.cpp", "Context.h"): "nothing read",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -91,9 +87,8 @@ def main():
                 picture[(layer, target)] = picture.get((layer, target), 0) + 1
                 if LAYERS.index(target) <= LAYERS.index(layer):
                     continue
-                allowed = next((k for k in ((name, header), (name, target)) if k in ALLOWED), None)
-                if allowed:
-                    used.add(allowed)
+                if (name, header) in ALLOWED:
+                    used.add((name, header))
                     continue
                 rel = os.path.relpath(path, os.path.dirname(root))
                 upward.append("%s:%d: %s (%s) includes %s (%s)"

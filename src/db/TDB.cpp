@@ -123,10 +123,11 @@ void TDB::readTaskText(int fd, const std::string& file, std::string& text) const
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
                         bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;
-  tasks.reserve(tasks.size() + lineCount(text));
+  const size_t lines = lineCount(text);
+  tasks.reserve(tasks.size() + lines);
   if (pending) mPendingOrigin.reserve(tasks.capacity());
 
-  if (pending) mU2I.reserve(mU2I.size() + lineCount(text));
+  if (pending) mIds.reserve(lines);
   // Offsets are kept in 32 bits.
   keepLines = keepLines && text.size() <= UINT32_MAX;
   if (keepLines) mStoredLine.reserve(tasks.capacity());
@@ -159,10 +160,7 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
     }
     if (pending) {
       task.id = mId++;
-      const std::string& uuid = task.value("uuid");
-      if (mI2U.size() <= static_cast<size_t>(task.id)) mI2U.resize(task.id + 1);
-      mI2U[task.id] = uuid;
-      mU2I[uuid] = task.id;
+      mIds.record(task.id, task.value("uuid"));
       mPendingOrigin.push_back(origin);
     } else {
       task.id = 0;
@@ -300,7 +298,7 @@ int TDB::nextId() { return mId++; }
 std::string TDB::uuid(int id) const {
   if (mView.scanned() && id > 0 && static_cast<size_t>(id) <= mView.scannedCount())
     return std::string(mView.scannedFacts()[static_cast<size_t>(id) - 1].uuid);
-  return id > 0 && static_cast<size_t>(id) < mI2U.size() ? mI2U[id] : "";
+  return std::string(mIds.uuid(id));
 }
 
 int TDB::id(const std::string& uuid) const {
@@ -308,8 +306,7 @@ int TDB::id(const std::string& uuid) const {
   if (mView.scanned())
     for (size_t i = mView.scannedCount(); i-- > 0;)
       if (mView.scannedFacts()[i].uuid == uuid) return static_cast<int>(i) + 1;
-  auto i = mU2I.find(uuid);
-  return i == mU2I.end() ? 0 : i->second;
+  return mIds.id(uuid);
 }
 
 // ---- Queuing and committing ----
@@ -329,9 +326,7 @@ void TDB::add(const Task& task) {
   // there is no number to give.
   if (mPendingLoaded) {
     const int number = mId + static_cast<int>(mNew.size());
-    if (mI2U.size() <= static_cast<size_t>(number)) mI2U.resize(number + 1);
-    mI2U[number] = id;
-    mU2I[id] = number;
+    mIds.record(number, id);
   }
   mNew.push_back(std::move(copy));
   if (mUuidsCurrent) mUuids.insert(std::move(id));

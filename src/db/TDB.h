@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "CompletedSearch.h"
+#include "IdMap.h"
 #include "PendingView.h"
 #include "dependency.h"
 #include "Task.h"
@@ -239,10 +240,8 @@ class TDB final : public DependencyDatabase {
   std::vector<Task> mCompleted;
   std::vector<Task> mNew;
   std::vector<Task> mModified;
-  // The ID maps: the UUID of each ID (by position; "" where none), and the
-  // ID of each UUID.
-  std::vector<std::string> mI2U;
-  std::unordered_map<std::string, int> mU2I;
+  // The ID maps: the UUID of each ID, and the ID of each UUID.
+  IdMap mIds;
 
   // The directory each task of mPending was read from (0 for a task added
   // in this run).  A rewrite of the first directory's pending file writes

@@ -25,13 +25,11 @@
 #include <set>
 #include <string_view>
 
-#include "Context.h"
 #include "TDB.h"
 #include "datafiles.h"
 #include "journal.h"
 #include "util.h"
 
-extern Context context;
 
 // ---- Descriptor helpers: none of them throws. ----
 

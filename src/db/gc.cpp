@@ -4,7 +4,7 @@
 #include <ctime>
 #include <unordered_set>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "TDB.h"
 #include "Timer.h"
 #include "datafiles.h"
@@ -13,7 +13,6 @@
 #include "tasklines.h"
 #include "text.h"
 
-extern Context context;
 
 bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) const {
   std::vector<std::string_view> uuids;  // of every task line, as a load would enter them
@@ -66,7 +65,7 @@ void TDB::collect(time_t now, int& pendingChanges, int& completedChanges) {
     for (const auto& dependency : dependencies) {
       if (id(dependency) == 0) {
         task.removeDependency(dependency);
-        context.debug("GC: Removed dangling dependency " + dependency + " from " +
+        debugNote("GC: Removed dangling dependency " + dependency + " from " +
                       task.get("uuid"));
       }
     }
@@ -157,6 +156,6 @@ int TDB::gc() {
   unlock();
 
   const int total = pendingChanges + completedChanges;
-  context.debug("gc " + std::to_string(total) + " tasks");
+  debugNote("gc " + std::to_string(total) + " tasks");
   return total;
 }

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "Context.h"
+#include "Ambient.h"
 
-extern Context context;
 
 // False for a journal that was cut short or is not ours: then nothing of it
 // was carried out, and it is discarded.
@@ -96,11 +95,11 @@ void recoverJournal(Location& location, bool locking) {
     for (const char* name : {kPendingName, kCompletedName, kUndoName})
       removeLeftover(dir + "/" + name);
     ::unlink(journal.c_str());
-    context.debug("TDB: discarded the unfinished journal " + journal);
+    debugNote("TDB: discarded the unfinished journal " + journal);
     return;
   }
 
   replayJournal(entries, location, locking);
   removeJournal(journal, dir);
-  context.debug("TDB: completed the interrupted change recorded in " + journal);
+  debugNote("TDB: completed the interrupted change recorded in " + journal);
 }

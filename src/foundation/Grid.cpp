@@ -109,15 +109,15 @@ const Grid::Cell& Grid::insertCell(const unsigned int row, const unsigned int co
   return *slot;
 }
 
-Grid::Cell::Cell(const bool value) : mType(CELL_BOOL), mBool(value) {}
-Grid::Cell::Cell(const char value) : mType(CELL_CHAR), mChar(value) {}
+Grid::Cell::Cell(const bool value) : mBool(value), mType(CELL_BOOL) {}
+Grid::Cell::Cell(const char value) : mChar(value), mType(CELL_CHAR) {}
 Grid::Cell::Cell(const int value) : mInt(value), mType(CELL_INT) {}
 Grid::Cell::Cell(const float value) : mFloat(value), mType(CELL_FLOAT) {}
 Grid::Cell::Cell(const double value) : mDouble(value), mType(CELL_DOUBLE) {}
 Grid::Cell::Cell(const std::string& value)
-    : mString(value), mType(CELL_STRING), mWidth(measure(mString)) {}
+    : mString(value), mDouble(0), mWidth(measure(mString)), mType(CELL_STRING) {}
 Grid::Cell::Cell(std::string&& value)
-    : mString(std::move(value)), mType(CELL_STRING), mWidth(measure(mString)) {}
+    : mString(std::move(value)), mDouble(0), mWidth(measure(mString)), mType(CELL_STRING) {}
 
 uint32_t Grid::Cell::measure(const std::string& text) {
   // The bytes of a line less its UTF-8 continuation bytes (10xxxxxx),
@@ -221,13 +221,16 @@ Grid::Cell::operator std::string() const {
   return "";
 }
 
+// A scalar of another cell's type reads as zero here, as a member that
+// its cell never set would.
 bool Grid::Cell::operator==(const Cell& rhs) const {
+  const bool same = rhs.mType == mType;
   switch (mType) {
-    case CELL_BOOL: return mBool == rhs.mBool;
-    case CELL_CHAR: return mChar == rhs.mChar;
-    case CELL_INT: return mInt == rhs.mInt;
-    case CELL_FLOAT: return mFloat == rhs.mFloat;
-    case CELL_DOUBLE: return mDouble == rhs.mDouble;
+    case CELL_BOOL: return mBool == (same && rhs.mBool);
+    case CELL_CHAR: return mChar == (same ? rhs.mChar : '\0');
+    case CELL_INT: return mInt == (same ? rhs.mInt : 0);
+    case CELL_FLOAT: return mFloat == (same ? rhs.mFloat : 0.0f);
+    case CELL_DOUBLE: return mDouble == (same ? rhs.mDouble : 0.0);
     case CELL_STRING: return mString == rhs.mString;
   }
   return false;

@@ -64,15 +64,18 @@ class Grid {
     static uint32_t measure(const std::string& text);
 
     // The largest members first, so that the width fits in what would be
-    // padding.
+    // padding.  A table holds a cell per row and column, so the scalars
+    // share their room: only the one of the cell's type is set.
     std::string mString;
-    double mDouble = 0;
-    int mInt = 0;
-    float mFloat = 0;
-    cellType mType;
-    bool mBool = false;
-    char mChar = 0;
+    union {
+      double mDouble;
+      int mInt;
+      float mFloat;
+      bool mBool;
+      char mChar;
+    };
     uint32_t mWidth = 0;
+    cellType mType;
   };
 
   Grid();

@@ -179,6 +179,30 @@ TEST(GridTest, EqualityComparesThisCellsMember) {
   // The types are not compared: a text cell holds no int, so its int member
   // differs from 3, while a char cell compares only its char.
   EXPECT_TRUE(i != a);
+
+  // A member that the other cell never set reads as zero, whatever the
+  // other cell holds in its own.
+  const Grid::Cell zeroInt(0), zeroDouble(0.0), nonzeroDouble(2.5), yes(true), no(false),
+      nul('\0'), letter('x'), text(std::string("x")), none{std::string()};
+  const struct {
+    const char* name;
+    const Grid::Cell& left;
+    const Grid::Cell& right;
+    bool equal;
+  } cases[] = {
+      {"int 0 to a double", zeroInt, nonzeroDouble, true},
+      {"int 3 to a double", i, nonzeroDouble, false},
+      {"double 0 to an int", zeroDouble, i, true},
+      {"double to a double", nonzeroDouble, nonzeroDouble, true},
+      {"false to true of a char", no, letter, true},
+      {"true to a bool", yes, yes, true},
+      {"true to an int", yes, i, false},
+      {"nul to a text", nul, text, true},
+      {"a char to a text", letter, text, false},
+      {"an empty text to an int", none, i, true},
+      {"a text to a char", text, letter, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.equal, c.left == c.right) << c.name;
 }
 
 }  // namespace

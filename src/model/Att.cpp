@@ -24,29 +24,80 @@ const char* const kModifierNames[] = {
     "hasnt", "startswith", "left", "endswith", "right", "word", "noword",
 };
 
-const size_t kModifierCount = sizeof kModifierNames / sizeof kModifierNames[0];
+// The stored names, the most frequent first.
+const char* const kStoredNames[] = {
+    "description", "entry", "status", "uuid", "project", "priority", "due",
+    "tags", "start", "end", "wait", "depends", "recur", "until",
+    "mask", "imask", "parent", "fg", "bg", "limit",
+};
 
-// The modifier names as strings, shared by every attribute that has one.
-const std::string* sharedModifiers() {
-  static const std::string* const names = [] {
-    std::string* table = new std::string[kModifierCount];
-    for (size_t i = 0; i < kModifierCount; ++i) table[i] = kModifierNames[i];
-    return table;
-  }();
-  return names;
+// The labels of the stored names without a modifier, made once: an
+// attribute points at its entry instead of holding a copy.  A task would
+// otherwise hold a few dozen bytes of name and modifier in every
+// attribute, and a report holds every task.
+class SharedLabels {
+ public:
+  SharedLabels() {
+    for (size_t i = 0; i < kCount; ++i) {
+      mLabels[i].name = kStoredNames[i];
+      const size_t length = mLabels[i].name.size();
+      if (length < kLengths) mByLength[length].push_back(mLabels + i);
+    }
+  }
+  const Att::Label* find(const char* text, size_t length) const {
+    if (length >= kLengths) return nullptr;
+    // Names are short: a loop beats a call of memcmp.
+    for (const Att::Label* candidate : mByLength[length]) {
+      const char* word = candidate->name.data();
+      size_t i = 0;
+      while (i < length && word[i] == text[i]) ++i;
+      if (i == length) return candidate;
+    }
+    return nullptr;
+  }
+  bool holds(const Att::Label* label) const {
+    std::less<const Att::Label*> before;
+    return !before(label, mLabels) && before(label, mLabels + kCount);
+  }
+
+ private:
+  static constexpr size_t kCount = sizeof kStoredNames / sizeof kStoredNames[0];
+  // Every stored name is shorter; a lookup tries only those of its length.
+  static constexpr size_t kLengths = 16;
+  Att::Label mLabels[kCount];
+  std::vector<const Att::Label*> mByLength[kLengths];
+};
+
+const SharedLabels& sharedLabels() {
+  // Never freed: attributes point at it to the end.
+  static const SharedLabels* const labels = new SharedLabels;
+  return *labels;
 }
 
-const std::string* sharedModifier(const std::string& mod) {
-  const std::string* names = sharedModifiers();
-  for (size_t i = 0; i < kModifierCount; ++i)
-    if (names[i] == mod) return names + i;
-  return nullptr;
+// The label of a name and a modifier: a shared one where there is one, one
+// of its own otherwise; null for neither.
+const Att::Label* labelOf(const char* name, size_t length, const std::string& mod) {
+  if (mod.empty()) {
+    if (length == 0) return nullptr;
+    if (const Att::Label* shared = sharedLabels().find(name, length)) return shared;
+  }
+  return new Att::Label{std::string(name, length), mod};
 }
 
-bool isShared(const std::string* mod) {
-  const std::string* names = sharedModifiers();
-  std::less<const std::string*> before;
-  return !before(mod, names) && before(mod, names + kModifierCount);
+void release(const Att::Label*& label) {
+  if (label && !sharedLabels().holds(label)) delete label;
+  label = nullptr;
+}
+
+const Att::Label* copyOf(const Att::Label* label) {
+  return label && !sharedLabels().holds(label) ? new Att::Label(*label) : label;
+}
+
+// The empty name and modifier, made on first use: attributes are made
+// while statics are still being set up.
+const std::string& none() {
+  static const std::string empty;
+  return empty;
 }
 
 template <size_t N>
@@ -91,58 +142,48 @@ T leadingInteger(const std::string& text) {
 
 }  // namespace
 
-namespace {
+Att::Att(const Att& other) : mLabel(copyOf(other.mLabel)), mValue(other.mValue) {}
 
-const std::string* copyOf(const std::string* mod) {
-  return mod && !isShared(mod) ? new std::string(*mod) : mod;
-}
-
-}  // namespace
-
-Att::Att(const Att& other)
-    : mName(other.mName), mValue(other.mValue), mMod(copyOf(other.mMod)) {}
-
-Att::Att(Att&& other) noexcept
-    : mName(std::move(other.mName)), mValue(std::move(other.mValue)), mMod(other.mMod) {
-  other.mMod = nullptr;
+Att::Att(Att&& other) noexcept : mLabel(other.mLabel), mValue(std::move(other.mValue)) {
+  other.mLabel = nullptr;
 }
 
 Att& Att::operator=(const Att& other) {
   if (this != &other) {
-    mName = other.mName;
+    release(mLabel);
+    mLabel = copyOf(other.mLabel);
     mValue = other.mValue;
-    clearMod();
-    mMod = copyOf(other.mMod);
   }
   return *this;
 }
 
 Att& Att::operator=(Att&& other) noexcept {
   if (this != &other) {
-    mName = std::move(other.mName);
+    release(mLabel);
+    mLabel = other.mLabel;
+    other.mLabel = nullptr;
     mValue = std::move(other.mValue);
-    clearMod();
-    mMod = other.mMod;
-    other.mMod = nullptr;
   }
   return *this;
 }
 
-Att::~Att() { clearMod(); }
+Att::~Att() { release(mLabel); }
 
 Att::Att(const std::string& name, const std::string& mod, const std::string& value)
-    : mName(name), mValue(value) {
+    : mLabel(nameOf(name)), mValue(value) {
   setMod(mod);
 }
 
-Att::Att(const std::string& name, const std::string& value) : mName(name), mValue(value) {}
+Att::Att(const std::string& name, const std::string& value)
+    : mLabel(nameOf(name)), mValue(value) {}
 
 Att::Att(const std::string& name, const std::string& mod, int value)
-    : mName(name), mValue(std::to_string(value)) {
+    : mLabel(nameOf(name)), mValue(std::to_string(value)) {
   setMod(mod);
 }
 
-Att::Att(const std::string& name, int value) : mName(name), mValue(std::to_string(value)) {}
+Att::Att(const std::string& name, int value)
+    : mLabel(nameOf(name)), mValue(std::to_string(value)) {}
 
 namespace {
 
@@ -158,28 +199,34 @@ std::string storedValue(const char* value, size_t length) {
 }  // namespace
 
 Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
-    : mName(name, nameLength), mValue(storedValue(value, valueLength)) {}
+    : mLabel(labelOf(name, nameLength, none())), mValue(storedValue(value, valueLength)) {}
 
-const std::string& Att::mod() const {
-  static const std::string none;
-  return mMod ? *mMod : none;
+const Att::Label* Att::nameOf(const std::string& name) {
+  return labelOf(name.data(), name.size(), none());
 }
 
-void Att::clearMod() {
-  if (mMod && !isShared(mMod)) delete mMod;
-  mMod = nullptr;
+const std::string& Att::name() const { return mLabel ? mLabel->name : none(); }
+
+void Att::name(const std::string& name) {
+  if (name == this->name()) return;
+  const Label* label = labelOf(name.data(), name.size(), mod());
+  release(mLabel);
+  mLabel = label;
 }
+
+const std::string& Att::mod() const { return mLabel ? mLabel->mod : none(); }
+
+void Att::clearMod() { setMod(none()); }
 
 void Att::setMod(const std::string& mod) {
-  if (mMod && *mMod == mod) return;
-  clearMod();
-  if (mod.empty()) return;
-  const std::string* shared = sharedModifier(mod);
-  mMod = shared ? shared : new std::string(mod);
+  if (mod == this->mod()) return;
+  const Label* label = labelOf(name().data(), name().size(), mod);
+  release(mLabel);
+  mLabel = label;
 }
 
 bool Att::operator==(const Att& other) const {
-  return mName == other.mName && mod() == other.mod() && mValue == other.mValue;
+  return name() == other.name() && mod() == other.mod() && mValue == other.mValue;
 }
 
 bool Att::valid(const std::string& input) {
@@ -297,10 +344,11 @@ std::string Att::dequote(const std::string& value) {
 }
 
 std::string Att::composeF4() const {
-  if (mName.empty() || mValue.empty()) return "";
+  const std::string& name = this->name();
+  if (name.empty() || mValue.empty()) return "";
   std::string out;
-  out.reserve(mName.size() + mValue.size() + 3);
-  out += mName;
+  out.reserve(name.size() + mValue.size() + 3);
+  out += name;
   out += ":\"";
   appendEncoded(out, mValue);
   out += '"';
@@ -308,15 +356,14 @@ std::string Att::composeF4() const {
 }
 
 size_t Att::parseToken(const char* data, size_t size, size_t pos, bool rawQuotes) {
-  mName.clear();
+  release(mLabel);
   mValue.clear();
-  clearMod();
 
   if (pos >= size) throw std::string("Missing : after attribute name.");
   size_t i = pos;
   while (i < size && data[i] != '.' && data[i] != ':') ++i;
   if (i == pos) throw std::string("Missing attribute name");
-  mName.assign(data + pos, i - pos);
+  mLabel = labelOf(data + pos, i - pos, none());
 
   if (i < size && data[i] == '.') {
     ++i;

@@ -12,6 +12,12 @@ class Nibbler;
 
 class Att {
  public:
+  // A name and a modifier, shared by the attributes of one stored name.
+  struct Label {
+    std::string name;
+    std::string mod;
+  };
+
   Att() = default;
   Att(const Att& other);
   Att(Att&& other) noexcept;
@@ -43,8 +49,8 @@ class Att {
   // modifier is never written.
   std::string composeF4() const;
 
-  const std::string& name() const { return mName; }
-  void name(const std::string& name) { mName = name; }
+  const std::string& name() const;
+  void name(const std::string& name);
   const std::string& value() const { return mValue; }
   void value(const std::string& value) { mValue = value; }
   const std::string& mod() const;
@@ -104,13 +110,14 @@ class Att {
   void setMod(const std::string& mod);
   void clearMod();
 
-  std::string mName;
+  // The name and modifier (for a stored name without one, a shared label)
+  // or null for neither.
+  static const Label* nameOf(const std::string& name);
+
+  // A task holds many attributes, each named by one of a few names and
+  // hardly ever with a modifier, so name and modifier cost one pointer.
+  const Label* mLabel = nullptr;
   std::string mValue;
-  // The modifier: null when empty, else one of the shared modifier names or,
-  // for a name outside them (the constructors take any), a text of its own.
-  // A task holds many attributes and hardly ever a modifier, so it costs
-  // one pointer.
-  const std::string* mMod = nullptr;
 };
 
 #endif

@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "Context.h"
+#include "Ambient.h"
 #include "Date.h"
 #include "testutil.h"
-
-extern Context context;
 
 namespace {
 
@@ -21,8 +19,8 @@ std::string epoch(const Date& date) { return date.toEpochString(); }
 class DueStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.config.clear();
-    context.config.setDefaults();
+    settings().clear();
+    settings().setDefaults();
   }
 
   void TearDown() override { Date::setNow(0); }
@@ -58,7 +56,7 @@ TEST_F(DueStateTest, AroundMidnightAndTheWindow) {
       {"soon", 7, 3},
   };
   for (const auto& c : cases) {
-    context.config.set("due", c.days);
+    settings().set("due", c.days);
     EXPECT_EQ(c.state, getDueState(c.due)) << c.due << " with due " << c.days;
   }
 }
@@ -87,7 +85,7 @@ TEST_F(DueStateTest, ReadsTheWindowOnEveryCall) {
   Date::setNow(local(3, 10, 2010, 12, 0).toEpoch());
   const std::string later = epoch(local(3, 25, 2010));
   EXPECT_EQ(0, getDueState(later));
-  context.config.set("due", 0);
+  settings().set("due", 0);
   EXPECT_EQ(1, getDueState(later));
 }
 

@@ -1,4 +1,0 @@
-// The one global context of a benchmark or fuzzing program.
-#include "Context.h"
-
-Context context;

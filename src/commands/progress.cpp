@@ -60,14 +60,21 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
     left = total->second.left;
     done = total->second.done;
   }
+  const Counts& completed = completedOf(project);
+  left += completed.left;
+  done += completed.done;
   // A task that was not queued is left out of its own message, as its
   // queued version would have stood in for the stored one.
-  if (mQueued.find(task.get("uuid")) == mQueued.end())
-    forStored(task.value("uuid"), [&](std::string_view stored, const Counts& counts) {
+  const std::string& uuid = task.value("uuid");
+  if (mQueued.find(uuid) == mQueued.end()) {
+    auto leaveOut = [&](std::string_view stored, const Counts& counts) {
       if (stored != project) return;
       left -= counts.left;
       done -= counts.done;
-    });
+    };
+    forPending(uuid, leaveOut);
+    forCompleted(uuid, leaveOut);
+  }
 
   out << "Project '" << project << "' ";
   const int all = done + left;
@@ -81,44 +88,82 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 }
 
 template <class F>
-void ProjectProgress::forStored(std::string_view uuid, F f) {
-  if (!mStoredFacts) return;
-  auto visit = [&](const StoredFacts& facts) {
+void ProjectProgress::forPending(std::string_view uuid, F f) {
+  PendingView& view = context.tdb.pendingView();
+  auto visit = [&](std::size_t position) {
+    const StoredFacts facts = view.facts(position);
     Counts counts;
     countTask(facts.status, counts.left, counts.done);
     f(facts.project, counts);
   };
-  if (mStoredLookups++ == 0) {
+  const std::size_t size = view.size();
+  if (mPendingLookups++ == 0) {
     // One lookup (that of done or a modification of one task) is cheaper
     // as a pass than as an index.
-    for (const auto& facts : *mStoredFacts)
-      if (facts.uuid == uuid) visit(facts);
+    for (std::size_t i = 0; i < size; ++i)
+      if (view.facts(i).uuid == uuid) visit(i);
     return;
   }
-  if (mStoredByUuid.empty()) {
-    mStoredByUuid.reserve(mStoredFacts->size());
-    for (const auto& facts : *mStoredFacts) mStoredByUuid.emplace(facts.uuid, &facts);
+  if (mPendingByUuid.empty()) {
+    mPendingByUuid.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) mPendingByUuid.emplace(view.facts(i).uuid, i);
   }
-  auto range = mStoredByUuid.equal_range(uuid);
-  for (auto i = range.first; i != range.second; ++i) visit(*i->second);
+  auto range = mPendingByUuid.equal_range(uuid);
+  for (auto i = range.first; i != range.second; ++i) visit(i->second);
+}
+
+ProjectProgress::Counts& ProjectProgress::completedOf(std::string_view project) {
+  auto found = mCompleted.find(project);
+  if (found != mCompleted.end()) return found->second;
+  // Searched before the entry is made: a line that cannot be read throws.
+  const auto& stored = context.tdb.completedSearch().withProject(project);
+  found = mCompleted.emplace(std::string(project), Counts()).first;
+  mCompletedFacts.emplace_back(&found->first, &stored);
+  Counts& counts = found->second;
+  for (const auto& facts : stored) {
+    if (mCompletedIndexed) mCompletedByUuid.emplace(facts.uuid, std::make_pair(&found->first, &facts));
+    if (!mStandingIn.empty() && mStandingIn.count(facts.uuid)) continue;
+    countTask(facts.status, counts.left, counts.done);
+  }
+  return counts;
+}
+
+template <class F>
+void ProjectProgress::forCompleted(std::string_view uuid, F f) {
+  if (!mCompletedIndexed) {
+    for (const auto& list : mCompletedFacts)
+      for (const auto& facts : *list.second)
+        mCompletedByUuid.emplace(facts.uuid, std::make_pair(list.first, &facts));
+    mCompletedIndexed = true;
+  }
+  auto range = mCompletedByUuid.equal_range(uuid);
+  for (auto i = range.first; i != range.second; ++i) {
+    Counts counts;
+    countTask(i->second.second->status, counts.left, counts.done);
+    f(*i->second.first, counts);
+  }
 }
 
 void ProjectProgress::reset() {
+  mPendingCounted = false;
   mNewSeen = 0;
   mModifiedSeen = 0;
   mTotals.clear();
+  mCompleted.clear();
+  mCompletedFacts.clear();
+  mCompletedIndexed = false;
+  mCompletedByUuid.clear();
   mQueued.clear();
-  mStoredFacts = nullptr;
-  mStoredLookups = 0;
-  mStoredByUuid.clear();
-  mStoredCounted = false;
+  mStandingIn.clear();
+  mPendingLookups = 0;
+  mPendingByUuid.clear();
 }
 
 void ProjectProgress::takeQueued(const Task& task, bool isNew) {
-  auto take = [this](std::string_view project, const Counts& counts, int sign) {
+  auto take = [](Totals& totals, std::string_view project, const Counts& counts, int sign) {
     if (project.empty()) return;
-    auto total = mTotals.find(project);
-    if (total == mTotals.end()) total = mTotals.emplace(std::string(project), Counts()).first;
+    auto total = totals.find(project);
+    if (total == totals.end()) total = totals.emplace(std::string(project), Counts()).first;
     total->second.left += sign * counts.left;
     total->second.done += sign * counts.done;
   };
@@ -126,22 +171,30 @@ void ProjectProgress::takeQueued(const Task& task, bool isNew) {
   const std::string& uuid = task.value("uuid");
   auto queued = mQueued.find(uuid);
   if (queued != mQueued.end()) {
-    take(queued->second.project, queued->second.counts, -1);
+    take(mTotals, queued->second.project, queued->second.counts, -1);
   } else {
+    queued = mQueued.emplace(uuid, Entry()).first;
     // The database refuses a new task whose uuid is in use, so only a
     // change can stand in for a stored task.
-    if (!isNew)
-      forStored(uuid, [&](std::string_view project, const Counts& counts) {
-        take(project, counts, -1);
+    if (!isNew) {
+      mStandingIn.insert(queued->first);
+      forPending(uuid, [&](std::string_view project, const Counts& counts) {
+        take(mTotals, project, counts, -1);
       });
-    queued = mQueued.emplace(uuid, Entry()).first;
+      // The completed ones of the projects counted so far; those of the
+      // others are left out when they are counted.
+      if (!mCompletedFacts.empty())
+        forCompleted(uuid, [&](std::string_view project, const Counts& counts) {
+          take(mCompleted, project, counts, -1);
+        });
+    }
   }
 
   Entry& entry = queued->second;
   entry.project = task.get("project");
   entry.counts = Counts();
   countTask(task.value("status"), entry.counts.left, entry.counts.done);
-  take(entry.project, entry.counts, 1);
+  take(mTotals, entry.project, entry.counts, 1);
 }
 
 void ProjectProgress::catchUp() {
@@ -151,18 +204,19 @@ void ProjectProgress::catchUp() {
   // everything afresh after one.
   if (tdb.getAllNew().size() < mNewSeen || tdb.getAllModified().size() < mModifiedSeen) reset();
 
-  if (!mStoredCounted) {
-    // Reads the pending and completed files where this run has not yet;
-    // a line that cannot be read throws here.
-    const auto& stored = tdb.pendingView().withCompleted();
-    for (const auto& facts : stored) {
+  if (!mPendingCounted) {
+    // Reads the pending files where this run has not yet; a line that
+    // cannot be read throws here.
+    PendingView& view = tdb.pendingView();
+    const std::size_t size = view.size();
+    for (std::size_t i = 0; i < size; ++i) {
+      const StoredFacts facts = view.facts(i);
       if (facts.project.empty()) continue;
       auto total = mTotals.find(facts.project);
       if (total == mTotals.end()) total = mTotals.emplace(std::string(facts.project), Counts()).first;
       countTask(facts.status, total->second.left, total->second.done);
     }
-    mStoredFacts = &stored;
-    mStoredCounted = true;
+    mPendingCounted = true;
   }
 
   // New tasks before changes: a task queued new and then changed counts by

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "PendingView.h"
@@ -30,9 +32,10 @@ std::string onProjectChange(const Task& before, const Task& after);
 // The counts behind the message for one command run, between its lock and
 // its commit.  Every task counts once, in its latest state: a queued change
 // or new task stands in for the stored version of the same uuid, and a task
-// queued twice counts by its last version.  The stored tasks are read and
-// counted once; each later message takes in only what was queued since the
-// one before.
+// queued twice counts by its last version.  The stored pending tasks are
+// counted once; the completed ones only for the projects asked about, each
+// by a search of the completed files (CompletedSearch).  Each later message
+// takes in only what was queued since the one before.
 class ProjectProgress {
  public:
   ProjectProgress() = default;
@@ -58,22 +61,42 @@ class ProjectProgress {
   // Counts one queued version of a task in place of what its uuid counted
   // so far.
   void takeQueued(const Task& task, bool isNew);
-  // Calls `f` with the project and counts of every stored task with this uuid.
+  // Calls `f` with the project and counts of every stored pending task with
+  // this uuid.
   template <class F>
-  void forStored(std::string_view uuid, F f);
+  void forPending(std::string_view uuid, F f);
+  // What the stored completed tasks of `project` count, less those a queued
+  // change stands in for; searched at the first call.
+  Counts& completedOf(std::string_view project);
+  // Calls `f` with the project and counts of every stored completed task
+  // with this uuid in the projects counted so far.
+  template <class F>
+  void forCompleted(std::string_view uuid, F f);
 
-  bool mStoredCounted = false;
+  bool mPendingCounted = false;
   std::size_t mNewSeen = 0;
   std::size_t mModifiedSeen = 0;
-  // Per project, every task once.
+  // Per project: the stored pending tasks and the queued versions, a
+  // stored task once unless a queued change stands in for it.
   Totals mTotals;
+  // Per project asked about: its stored completed tasks, counted the same
+  // way, and the tasks themselves.  They are indexed by uuid at the first
+  // lookup, which few commands make.
+  Totals mCompleted;
+  std::vector<std::pair<const std::string*, const std::vector<StoredFacts>*>> mCompletedFacts;
+  bool mCompletedIndexed = false;
+  std::unordered_multimap<std::string_view, std::pair<const std::string*, const StoredFacts*>>
+      mCompletedByUuid;
   // What the latest queued version of each queued uuid counts.
   std::unordered_map<std::string, Entry> mQueued;
-  // The stored facts stay in place from the lock to the commit.  They are
-  // indexed by uuid at the second lookup; the first looks through them.
-  const std::vector<StoredFacts>* mStoredFacts = nullptr;
-  int mStoredLookups = 0;
-  std::unordered_multimap<std::string_view, const StoredFacts*> mStoredByUuid;
+  // The uuids of mQueued whose first queued version was a change, which
+  // stands in for every stored task of its uuid; a new task stands in for
+  // none.
+  std::unordered_set<std::string_view> mStandingIn;
+  // The stored pending tasks are indexed by uuid at the second lookup; the
+  // first looks through them.
+  int mPendingLookups = 0;
+  std::unordered_multimap<std::string_view, std::size_t> mPendingByUuid;
 };
 
 #endif

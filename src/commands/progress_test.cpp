@@ -213,6 +213,44 @@ TEST_F(ProgressTest, CountsFromTheStoredLinesMatchALoad) {
   EXPECT_EQ(reference(fresh, true), got);
 }
 
+// A change of a completed task stands in for its stored line, whether its
+// projects were counted before the change was queued or only after.
+TEST_F(ProgressTest, AChangedCompletedTaskCountsOnceInEitherProject) {
+  storePending(taskLine(1, "a", "project:\"p1\"") + taskLine(2, "b", "project:\"p2\""));
+  std::string lines;
+  for (int n = 20; n < 26; ++n)
+    lines += taskLine(n, "c", "project:\"p" + std::to_string(n % 2 + 1) + "\"",
+                      n % 3 ? "completed" : "deleted");
+  lines += taskLine(26, "c", "project:\"p3\"", "completed") +
+           taskLine(27, "c", "project:\"p3\"", "completed");
+  storeCompleted(lines);
+  context.tdb.lock(false);
+
+  ProjectProgress progress;
+  Task first = withProject(1, "p1", Task::pending);
+  EXPECT_EQ(reference(first, false), progress.message(first, false));
+  const struct {
+    int n;
+    const char* before;
+    const char* after;
+    Task::status status;
+  } changes[] = {
+      {26, "p3", "p1", Task::pending},  {20, "p1", "p2", Task::pending},
+      {21, "p2", "p1", Task::completed},
+      {20, "p2", "p3", Task::pending},  {23, "p2", "p3", Task::deleted},
+      {24, "p1", "p1", Task::pending},  {2, "p2", "p1", Task::completed},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.n);
+    Task before = withProject(c.n, c.before, Task::completed);
+    Task after = withProject(c.n, c.after, c.status);
+    context.tdb.update(after);
+    EXPECT_EQ(reference(before, true) + reference(after, true), progress.message(before, after));
+  }
+  Task stored = withProject(25, "p2", Task::completed);
+  EXPECT_EQ(reference(stored, false), progress.message(stored, false));
+}
+
 TEST_F(ProgressTest, AnUnreadableLineReachesTheCaller) {
   storePending("[this is no task line\n");
   context.tdb.lock(false);

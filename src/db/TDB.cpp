@@ -54,6 +54,7 @@ void TDB::dropStoredLines() {
 
 void TDB::forgetTasks() {
   mView.forget();
+  mCompletedSearch.forget();
   dropStoredLines();
   mPending.clear();
   mPendingOrigin.clear();
@@ -489,7 +490,10 @@ int TDB::commit() {
   // the way out, whichever way that is.
   struct FactsForgetter {
     TDB* tdb;
-    ~FactsForgetter() { tdb->mView.forget(); }
+    ~FactsForgetter() {
+      tdb->mView.forget();
+      tdb->mCompletedSearch.forget();
+    }
   } forgetter{this};
 
   if (mModified.empty()) {

@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CompletedSearch.h"
 #include "IdMap.h"
 #include "PendingView.h"
 #include "StoredText.h"
@@ -105,6 +106,9 @@ class TDB final : public DependencyDatabase {
   // them: the one way for a command that looks at a few of them, counts
   // them or adds to them.
   PendingView& pendingView() { return mView; }
+  // The stored completed tasks of one project, found without reading the
+  // other completed lines.
+  CompletedSearch& completedSearch() { return mCompletedSearch; }
 
   const std::vector<Task>& getAllPending() const override { return mPending; }
   const std::vector<Task>& getAllNew() const { return mNew; }
@@ -176,6 +180,7 @@ class TDB final : public DependencyDatabase {
 
  private:
   friend class PendingView;
+  friend class CompletedSearch;
   struct Change;
 
   // Empties the task lists and queues; the ID maps are kept.
@@ -271,6 +276,8 @@ class TDB final : public DependencyDatabase {
   // stored pending tasks, which mPending then does not hold: the ID maps,
   // add's uuid check and the rewrite of commit ask it instead.
   PendingView mView{*this};
+  // What searches of the completed files found under this lock.
+  CompletedSearch mCompletedSearch{*this};
 
   // The UUIDs of the tasks in mPending, mCompleted, mNew and mModified (and
   // of the scanned tasks), for add's check that a UUID is new.  The first

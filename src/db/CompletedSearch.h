@@ -1,0 +1,71 @@
+// The stored completed tasks of one project, found without reading every
+// completed line: the completed files are searched for the bytes of the
+// project's name, and only the lines that hold them are read.  A long
+// history then costs a command that reports on one project little more
+// than a pass over the files' bytes.  The line forms: doc/data-files.md.
+//
+// The search is exact for every line form the reader takes: a value is
+// stored as its bytes, but for escapes that stand for a tab, a quote, a
+// bracket, a comma or a colon; a name without them stands as it is in
+// every line that carries it.  A name with one of them, and the searches
+// after the first few of one lock, read every line instead (once).
+#ifndef PLOVIK_COMPLETEDSEARCH_H
+#define PLOVIK_COMPLETEDSEARCH_H
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PendingView.h"
+#include "Task.h"
+
+class TDB;
+
+class CompletedSearch {
+ public:
+  CompletedSearch(const CompletedSearch&) = delete;
+  CompletedSearch& operator=(const CompletedSearch&) = delete;
+
+  // The facts of every stored completed task whose project is exactly
+  // `project`, in the order of the files.  Valid until the next lock,
+  // commit or gc.  A line that holds the name and cannot be read throws as
+  // a load does: the parser's text + " in <file> at line <n>".
+  const std::vector<StoredFacts>& withProject(std::string_view project);
+
+ private:
+  friend class TDB;
+  explicit CompletedSearch(TDB& tdb) : mTdb(tdb) {}
+
+  // Forgets what was found, once the files or the lists change.
+  void forget();
+  // Gives every task line of the completed files that holds `needle`
+  // where a value can stand (every task line for an empty one) to
+  // `take(line, where)`, in the order of the files; where() is the
+  // " in <file> at line <n>" of a message about the line.
+  template <class Take>
+  void forEachLineHolding(std::string_view needle, Take take);
+  // The facts of one task line, their texts kept until forget() where they
+  // are not the line's.
+  template <class Where>
+  StoredFacts factsOf(std::string_view line, Where where);
+  // Every line read once: the facts of every project not searched yet.
+  void readEveryLine();
+  // `facts` of `line` (which is about to go), pointing into a kept copy.
+  StoredFacts kept(std::string_view line, const StoredFacts& facts);
+  std::string_view keep(std::string_view text);
+
+  TDB& mTdb;
+  // Per project searched (or every project, once mReadEvery), its facts.
+  std::map<std::string, std::vector<StoredFacts>, std::less<>> mFound;
+  bool mReadEvery = false;
+  int mSearches = 0;
+  // The texts the facts point into: copies of the lines, in blocks that
+  // never move, and the lines that had to be parsed.
+  std::deque<std::string> mKept;
+  std::deque<Task> mParsed;
+};
+
+#endif

@@ -12,7 +12,6 @@
 
 #include "Context.h"
 #include "Duration.h"
-#include "Filter.h"
 #include "Selection.h"
 #include "Task.h"
 #include "due.h"
@@ -206,10 +205,15 @@ bool generateDueDates(Task& parent, std::vector<Date>& allDue) {
 
 void handleRecurrence() {
   // Only templates are copied out of the loaded tasks: every report runs
-  // this pass over every pending task.
+  // this pass over every pending task, so it looks at the status text alone
+  // rather than testing each task against a filter.
   std::vector<Task> tasks;
-  Filter templates{Att("status", "recurring")};
-  context.tdb.loadPending(tasks, templates);
+  auto takeTemplates = [&](const std::vector<Task>& list) {
+    for (const auto& task : list)
+      if (task.value("status") == "recurring") tasks.push_back(task);
+  };
+  takeTemplates(context.tdb.pending());
+  takeTemplates(context.tdb.getAllNew());
 
   const int limit = context.config.getInteger("recurrence.limit");
   const Date now;

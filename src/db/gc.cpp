@@ -42,14 +42,22 @@ bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) co
 
   // A dependency that gc would drop, even only in memory, asks for the parse:
   // after a load, a UUID has an ID when a pending line carries it or the
-  // maps held one already.
-  const std::unordered_set<std::string_view> pending(uuids.begin(), uuids.end());
+  // maps held one already.  The few depended-on UUIDs are collected and
+  // struck off by the pending lines, rather than a set built of every line.
+  std::unordered_set<std::string> unresolved;
   std::vector<std::string> pieces;
   for (const auto& list : dependencies) {
     split(pieces, std::string(list), ',');
-    for (const auto& dependency : pieces)
-      if (!pending.count(dependency) && id(dependency) == 0) return false;
+    for (auto& dependency : pieces) unresolved.insert(std::move(dependency));
   }
+  std::string probe;
+  for (const auto& uuid : uuids) {
+    if (unresolved.empty()) return true;
+    probe.assign(uuid.data(), uuid.size());
+    unresolved.erase(probe);
+  }
+  for (const auto& dependency : unresolved)
+    if (id(dependency) == 0) return false;
   return true;
 }
 

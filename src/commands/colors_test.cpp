@@ -110,7 +110,7 @@ TEST_F(Colors, ChartShowsThePalette) {
             chart[3].find(" " + Color::colorize(" magenta ", "black on magenta") + " "));
 }
 
-TEST_F(Colors, SampleOfTheTypedSpecification) {
+TEST_F(Colors, SampleOfTheTypedColour) {
   for (const std::string spec : {"red on blue", "bold"}) {
     words(spec);
     ASSERT_EQ(0, run(handleColor)) << spec;

@@ -15,7 +15,7 @@ struct ColorName {
   int index;
 };
 
-// The names a specification may use, by their 16-colour id.
+// The colour names a setting may use, by their 16-colour id.
 const ColorName allColors[] = {
     {Color::nocolor, 0, "none", 0},
     {Color::black, 504, "black", 1},

@@ -1,6 +1,6 @@
 // A terminal colour packed into one unsigned integer: a foreground and a
 // background, bold, underline and bright, in the 16-colour or the 256-colour
-// scheme.  Parsed from the colour specifications of the configuration
+// scheme.  Parsed from the colour texts of the configuration
 // ("black on bright yellow", "color214 on color202", "underline grey10 on
 // grey3"), combined with blend() and applied to text as ANSI escapes with
 // colorize().  A bad word throws a std::string.
@@ -44,7 +44,7 @@ class Color {
   Color(color_id fg);
   Color(color_id fg, color_id bg);
   Color(color_id fg, color_id bg, bool underline, bool bold, bool bright);
-  // Parses a colour specification; throws
+  // Parses a colour text such as "bold red on white"; throws
   // "The color '<word>' is not recognized." for an unknown word.
   Color(const std::string& spec);
 

@@ -10,7 +10,7 @@ namespace {
 
 const std::string ESC = "\033";
 
-TEST(ColorTest, SpecificationGivesEscapeSequence) {
+TEST(ColorTest, ColourTextGivesEscapeSequence) {
   struct Case {
     const char* spec;
     std::string expected;  // colorize("x")

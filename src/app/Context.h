@@ -99,6 +99,12 @@ class Context {
   void footnote(const std::string& text);
   void clearMessages();
 
+  // Whether output is coloured: `color` on, or `_forcecolor` on for output
+  // that is no terminal.
+  bool colorOn() {
+    return config.getBoolean("color") || config.getBoolean("_forcecolor");
+  }
+
   // The output width in characters and the terminal height in lines, from
   // the terminal when `curses` is on, else `defaultwidth` and 25.
   int getWidth();

@@ -45,7 +45,7 @@ int Context::run() {
 
   auto print = [this](MessageKind kind, const std::vector<std::string>& messages) {
     for (const auto& message : messages) {
-      if (config.getBoolean("color") || config.getBoolean("_forcecolor"))
+      if (colorOn())
         std::cout << colorMessage(kind, message) << "\n";
       else
         std::cout << message << "\n";

@@ -158,7 +158,7 @@ int handleColor(std::string& outs) {
 
   int status = 0;
   std::string out;
-  if (!context.config.getBoolean("color") && !context.config.getBoolean("_forcecolor")) {
+  if (!context.colorOn()) {
     out = "Color is currently turned off in your .plovikrc file.  To enable color, remove the "
           "line 'color=off', or change the 'off' to 'on'.\n";
     status = 1;

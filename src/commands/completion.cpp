@@ -32,10 +32,6 @@ int loadTasks(std::vector<Task>& tasks, Filter& filter, bool all) {
   return count;
 }
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 // "2 tags (3 tasks)" and the like.
 std::string countLine(int items, const std::string& noun, int tasks) {
   std::ostringstream out;
@@ -84,7 +80,7 @@ int handleTags(std::string& outs) {
   std::string out;
   int status = 0;
   if (!counts.empty()) {
-    const bool color = colorOn();
+    const bool color = context.colorOn();
     Table table;
     table.addColumn("Tag");
     table.addColumn("Count");
@@ -140,7 +136,7 @@ int handleProjects(std::string& outs) {
   std::string out;
   int status = 0;
   if (!counts.empty()) {
-    const bool color = colorOn();
+    const bool color = context.colorOn();
     Table table;
     for (const char* label : {"Project", "Tasks", "Pri:None", "Pri:L", "Pri:M", "Pri:H"}) {
       const int column = table.addColumn(label);

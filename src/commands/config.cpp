@@ -23,10 +23,6 @@ extern Context context;
 
 namespace {
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 // The words typed after the command word, as typed: the grammar would have
 // read "120" as an ID, "status:pending" as an attribute and "+home" as a tag.
 // The first "--" only shields words from the grammar and is no part of a
@@ -242,7 +238,7 @@ int handleShow(std::string& outs) {
   for (const auto& key : all)
     if (!isRecognized(key)) unrecognized.push_back(key);
 
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   Table table;
   table.setTableWidth(context.getWidth());
   table.setDateFormat(context.config.get("dateformat"));

@@ -32,7 +32,7 @@ std::vector<std::string> permanentOverrides() {
 
 void printBanner() {
   const bool color =
-      context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
+      context.colorOn();
   const Color bold = color ? Color(Color::nocolor, Color::nocolor, false, true, false) : Color();
   std::cout << bold.colorize(PACKAGE_STRING) << " shell\n\n"
             << "Enter any plovik command (such as 'list'), or hit 'Enter'.\n"

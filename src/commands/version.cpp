@@ -39,7 +39,7 @@ int handleVersion(std::string& outs) {
 
   const int width = context.getWidth();
   const bool color =
-      context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
+      context.colorOn();
   const Color bold = color ? Color("bold") : Color();
 
   std::string out = "\n";

@@ -29,7 +29,7 @@ struct UndoColors {
 
 UndoColors undoColors() {
   UndoColors colors;
-  if (context.config.getBoolean("color") || context.config.getBoolean("_forcecolor")) {
+  if (context.colorOn()) {
     colors.before = Color(context.config.get("color.undo.before"));
     colors.after = Color(context.config.get("color.undo.after"));
   }

@@ -30,10 +30,6 @@ const int kWeekRows = 6;
 // The first column of a month block is its week number.
 const int kColumnsPerMonth = 8;
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 // A month counted from year 0, so that stepping by months is addition.
 struct Month {
   int index;
@@ -49,8 +45,8 @@ struct Month {
   bool operator<=(const Month& other) const { return index <= other.index; }
 };
 
-// The seven colours of the calendar, each parsed from its setting; a bad
-// specification throws the colour parser's message.
+// The seven colours of the calendar, each parsed from its setting; a colour
+// that does not parse throws the colour parser's message.
 struct CalendarColors {
   CalendarColors()
       : today(context.config.get("color.calendar.today")),
@@ -231,7 +227,7 @@ std::string holidayList(const std::string& report, const Date& after, const Date
   table.setColumnWidth(1, Table::flexible);
   table.setColumnJustification(0, Table::left);
   table.setColumnJustification(1, Table::left);
-  if (colorOn() && context.config.getBoolean("fontunderline")) {
+  if (context.colorOn() && context.config.getBoolean("fontunderline")) {
     table.setColumnUnderline(0);
     table.setColumnUnderline(1);
   } else {
@@ -290,7 +286,7 @@ std::string renderMonths(int firstMonth, int firstYear, const Date& today,
   static const char* const kMondayFirst[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
   const char* const* dayNames = weekStart == 0 ? kSundayFirst : kMondayFirst;
 
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   const bool underline = color && context.config.getBoolean("fontunderline");
   Table table;
   for (int month = 0; month < monthsPerLine; ++month) {
@@ -416,7 +412,7 @@ int handleReportCalendar(std::string& outs) {
   }
 
   const CalendarColors colors;
-  if (colorOn() && context.config.getBoolean("calendar.legend")) out += legend(colors);
+  if (context.colorOn() && context.config.getBoolean("calendar.legend")) out += legend(colors);
 
   // The details and the holidays cover the months counted, from local
   // midnight of the day before the first to that of the day after the last.
@@ -431,7 +427,7 @@ int handleReportCalendar(std::string& outs) {
 
   const std::string holidaysSetting = context.config.get("calendar.holidays");
   if (holidaysSetting == "full") out += holidayList(report, rangeStart, rangeEnd);
-  if (holidaysSetting == "full" || (holidaysSetting != "none" && colorOn()))
+  if (holidaysSetting == "full" || (holidaysSetting != "none" && context.colorOn()))
     noteUnreadableHolidays(holidaysSetting == "full");
 
   outs = out;

@@ -50,13 +50,10 @@ std::map<int, std::string> colorOfDays(const std::string& rendered) {
   return found;
 }
 
-class CalendarTest : public CommandTest {
+class CalendarTest : public ReportTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    context.config.set("curses", "off");
-    context.config.set("color", "off");
-    context.config.set("defaultwidth", 80);
+    ReportTest::SetUp();
     line("calendar");
   }
 

@@ -99,10 +99,6 @@ const ColumnSpec* specOf(const std::string& name) {
   return nullptr;
 }
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 // The attributes that the columns read.
 enum Slot { kUuid, kProject, kPriority, kEntry, kStart, kEnd, kWait, kDue, kRecur,
             kDescription, kTags, kFg, kBg, kSlots };
@@ -477,7 +473,7 @@ void buildCustomTable(Table& table, const std::string& report,
     context.hooks.trigger(preDisplay, *task);
   }
 
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   const bool underline = color && context.config.getBoolean("fontunderline");
 
   std::map<std::string, int> position;

@@ -41,11 +41,7 @@ struct Variant {
 const Variant kAnnual{yearlyEpoch, false, 5};
 const Variant kMonthly{monthlyEpoch, true, 15};
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
-bool underlined() { return colorOn() && context.config.getBoolean("fontunderline"); }
+bool underlined() { return context.colorOn() && context.config.getBoolean("fontunderline"); }
 
 Periods countPeriods(const std::vector<const Task*>& tasks, const Variant& variant) {
   Periods periods;
@@ -97,7 +93,7 @@ std::string countTable(const Periods& periods, const Variant& variant) {
     table.setTableDashedUnderline();
   }
 
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   long long totalAdded = 0;
   long long totalCompleted = 0;
   long long totalDeleted = 0;
@@ -173,7 +169,7 @@ std::string barTable(const Periods& periods, const Variant& variant, const BarCo
   }
   const long long maxLine = maxAddedLine + maxRemovedLine;
 
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   if (maxLine > 0) {
     const long long leftOffset = widthOfBar * maxAddedLine / maxLine;
     int lastYear = -1;

@@ -19,10 +19,6 @@ extern Context context;
 
 namespace {
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 std::string dateText(const std::string& stored, const std::string& format) {
   return Date(storedEpoch(stored)).toString(format);
 }
@@ -53,7 +49,7 @@ class InfoTable {
     mTable.setColumnJustification(0, Table::left);
     mTable.setColumnJustification(1, Table::left);
 
-    if (colorOn() && context.config.getBoolean("fontunderline")) {
+    if (context.colorOn() && context.config.getBoolean("fontunderline")) {
       mTable.setColumnUnderline(0);
       mTable.setColumnUnderline(1);
     } else {
@@ -154,7 +150,7 @@ std::string renderTask(Task& task) {
   snprintf(urgency, sizeof urgency, "%.6f", task.urgency());
   info.row("Urgency", urgency);
 
-  if (colorOn()) {
+  if (context.colorOn()) {
     const Color alternate(context.config.get("color.alternate"));
     if (alternate.nontrivial()) info.table().setTableAlternateColor(alternate);
   }

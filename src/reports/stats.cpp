@@ -24,11 +24,7 @@ extern Context context;
 
 namespace {
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
-bool underlined() { return colorOn() && context.config.getBoolean("fontunderline"); }
+bool underlined() { return context.colorOn() && context.config.getBoolean("fontunderline"); }
 
 // Stored times are read as 32-bit values.
 long long storedTime(const Task& task, const std::string& name) {
@@ -129,7 +125,7 @@ int handleReportStats(std::string& outs) {
   if (!context.hooks.trigger("pre-stats-command")) return 0;
 
   const DataFiles files = readDataFiles();
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   // Before the lock, so that a bad colour stores nothing.
   const Color alternate = color ? Color(context.config.get("color.alternate")) : Color();
 
@@ -250,7 +246,7 @@ int handleReportSummary(std::string& outs) {
     out = "No projects.\n";
     status = 1;
   } else {
-    const bool color = colorOn();
+    const bool color = context.colorOn();
     Table table;
     table.addColumn("Project");
     table.addColumn("Remaining");

@@ -19,10 +19,6 @@ extern Context context;
 
 namespace {
 
-bool colorOn() {
-  return context.config.getBoolean("color") || context.config.getBoolean("_forcecolor");
-}
-
 // One of a week's two tables: a three-blank indent, project, due date and
 // description, rows in load order.
 class WeekTable {
@@ -91,7 +87,7 @@ int handleReportTimesheet(std::string& outs) {
 
   const int width = context.getWidth();
   const int weeks = context.sequence.size() == 1 ? context.sequence[0] : 1;
-  const bool color = colorOn();
+  const bool color = context.colorOn();
   const Color bold(Color::nocolor, Color::nocolor, false, true, false);
   const std::string dateformat = context.config.get("dateformat");
   std::string dueFormat = context.config.get("dateformat.report");

@@ -6,6 +6,22 @@
 
 extern Context context;
 
+namespace {
+
+// Whether the recurrence pass has a template to look at: it takes the
+// pending and queued tasks whose status text is "recurring".  The stored
+// ones are known from a scan of their lines, which parses none of them.
+bool recurrenceTemplates() {
+  for (const Task& task : context.tdb.getAllNew())
+    if (task.value("status") == "recurring") return true;
+  PendingView& view = context.tdb.pendingView();
+  for (size_t i = 0, count = view.size(); i < count; ++i)
+    if (view.facts(i).status == "recurring") return true;
+  return false;
+}
+
+}  // namespace
+
 ReportTasks::ReportTasks() {
   DatabaseLock lock;
   handleRecurrence();
@@ -18,6 +34,21 @@ ReportTasks::ReportTasks() {
     context.tdb.load(mCopies, context.filter);
     mTasks.reserve(mCopies.size());
     for (const Task& task : mCopies) mTasks.push_back(&task);
+  }
+  lock.commit();
+}
+
+void ReportTasks::each(const std::function<void(const Task&)>& take) {
+  DatabaseLock lock;
+  // The pass parses every pending task; without a template it has nothing
+  // to do.
+  if (recurrenceTemplates()) handleRecurrence();
+  if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
+    context.tdb.loadEach(context.filter, take);
+  } else {
+    std::vector<Task> copies;
+    context.tdb.load(copies, context.filter);
+    for (const Task& task : copies) take(task);
   }
   lock.commit();
 }

@@ -146,13 +146,19 @@ int handleCustomReport(const std::string& report, std::string& outs) {
 
   narrowSelection(report, filterText);
 
-  ReportTasks loaded;
-  std::vector<const Task*> tasks = loaded.tasks();
-
-  if (!context.sequence.empty()) Filter::applySequence(tasks, context.sequence);
-
   Table table;
-  buildCustomTable(table, report, tasks, columns, labelOf, sortKeys);
+  // The IDs of a sequence are checked against the whole selection, and a
+  // dependency's ID is looked up among the parsed tasks: both want the
+  // tasks held.  Otherwise each task is dropped once its row is made.
+  if (context.sequence.empty() &&
+      std::find(columns.begin(), columns.end(), "depends") == columns.end()) {
+    buildCustomTable(table, report, ReportTasks::each, columns, labelOf, sortKeys);
+  } else {
+    ReportTasks loaded;
+    std::vector<const Task*> tasks = loaded.tasks();
+    if (!context.sequence.empty()) Filter::applySequence(tasks, context.sequence);
+    buildCustomTable(table, report, tasks, columns, labelOf, sortKeys);
+  }
 
   int rows = 0;
   int lines = 0;

@@ -517,25 +517,26 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
 
       const Grid::Cell* data = mData.byRow(row, col);
       if (!data) continue;
-      const std::string* content = &data->text();
+      std::string_view content = data->text();
       bool multiLine = data->multiLine();
       int measured = data->width();
       if (data->type() != Grid::Cell::CELL_STRING) {
         cell.converted = static_cast<std::string>(*data);
-        content = &cell.converted;
+        content = cell.converted;
         multiLine = cell.converted.find('\n') != std::string::npos;
         measured = characters(cell.converted);
       }
-      if (content->empty()) continue;
+      if (content.empty()) continue;
 
       // Most cells fit on one line: they are shown from their own text.
       if (!multiLine && measured <= std::max(column.width, 1)) {
-        cell.single = layOut(column, content->data(), content->size(), measured);
+        cell.single = layOut(column, content.data(), content.size(), measured);
         cell.pieces = &cell.single;
         cell.count = 1;
-        textBytes += content->size();
+        textBytes += content.size();
       } else {
-        textBytes += wrapInto(cell, *content, column);
+        if (content.data() != cell.converted.data()) cell.converted.assign(content);
+        textBytes += wrapInto(cell, cell.converted, column);
       }
       height = std::max(height, cell.count);
     }

@@ -404,7 +404,9 @@ TEST_F(CustomReportTest, ReportsKeepTasksOnlyWhereTheyNeedThem) {
       addPending("description:\"w\" status:\"waiting\"");
     context.sequence = Sequence(c.sequence);
     const std::string out = run(c.report);
-    if (c.out) EXPECT_EQ(c.out, out) << c.report << " " << c.sequence;
+    if (c.out) {
+      EXPECT_EQ(c.out, out) << c.report << " " << c.sequence;
+    }
     EXPECT_EQ(c.kept, !context.tdb.getAllPending().empty()) << c.report << " " << c.sequence;
     if (c.recurring) {
       EXPECT_NE(std::string::npos, out.find(" r\n")) << out;

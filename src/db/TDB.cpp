@@ -309,14 +309,30 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
   return static_cast<int>(tasks.size());
 }
 
-int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {
-  const bool all = filter.empty();
-  int count = 0;
-  auto offer = [&](const Task& task) {
-    if (!all && !filter.pass(task)) return;
-    each(task);
+namespace {
+
+// Hands on the tasks that pass a filter, and counts them.
+class Offer {
+ public:
+  Offer(Filter& filter, const std::function<void(const Task&)>& each)
+      : mFilter(filter), mAll(filter.empty()), mEach(each) {}
+  void operator()(const Task& task) {
+    if (!mAll && !mFilter.pass(task)) return;
+    mEach(task);
     ++count;
-  };
+  }
+  int count = 0;
+
+ private:
+  Filter& mFilter;
+  const bool mAll;
+  const std::function<void(const Task&)>& mEach;
+};
+
+}  // namespace
+
+int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  Offer offer(filter, each);
   {
     Timer timer("TDB::loadPending");
     if (mView.scanned() && mNew.empty()) {
@@ -333,20 +349,30 @@ int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) 
         task.id = static_cast<int>(i) + 1;
         offer(task);
       }
+      // The scan's texts and facts served only this reading: they go now,
+      // before the caller builds its output, and the next look at the
+      // pending tasks reads them again.
+      mView.forget();
     } else {
       readPending();
       for (const auto& task : mPending) offer(task);
       for (const auto& task : mNew) offer(task);
     }
   }
+  return offer.count;
+}
+
+int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  const int pending = loadPendingEach(filter, each);
   if (pendingOnly(filter)) {
     context.debug("load optimization short circuit");
-    return count;
+    return pending;
   }
+  Offer offer(filter, each);
   Timer timer("TDB::loadCompleted");
   if (mCompletedLoaded) {
     for (const auto& task : mCompleted) offer(task);
-    return count;
+    return pending + offer.count;
   }
   Task task;
   std::string text;
@@ -360,7 +386,7 @@ int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) 
       return true;
     });
   }
-  return count;
+  return pending + offer.count;
 }
 
 int TDB::nextId() { return mId++; }

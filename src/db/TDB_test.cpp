@@ -23,6 +23,7 @@
 #include "Filter.h"
 #include "Taskmod.h"
 #include "loadedtasks_test.h"
+#include "tasklines.h"
 #include "testtask_test.h"
 #include "testutil.h"
 
@@ -317,6 +318,9 @@ TEST_F(TDBTest, OneAtATimeReadingsMatchTheLoads) {
       EXPECT_EQ(loadError, error);
     }
     EXPECT_EQ(c.kept, !tdb.getAllPending().empty()) << c.state;
+    // What was let go is read again where it is asked for.
+    EXPECT_EQ(lineCount(c.pending) - 1, tdb.pendingView().size()) << c.state;
+    EXPECT_EQ(testUuid(2), tdb.uuid(static_cast<int>(lineCount(c.pending)) - 1)) << c.state;
     // A queued task comes after the stored ones.
     if (state == "queued") copies.push_back(tdb.getAllNew()[0]);
     tdb.unlock();

@@ -32,6 +32,9 @@ class ReportTasks {
   // The same steps, handing the tasks to `take` in the same order.  A task
   // handed over is valid only during the call.
   static void each(const std::function<void(const Task&)>& take);
+  // The same for every pending task and queued new one, whatever the
+  // context's filter.
+  static void eachPending(const std::function<void(const Task&)>& take);
 
  private:
   std::vector<Task> mCopies;

@@ -82,8 +82,14 @@ int handleReportTimesheet(std::string& outs) {
     throw std::string(
         "The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.");
 
-  ReportTasks loaded;
-  const std::vector<const Task*>& tasks = loaded.tasks();
+  // Only completed tasks and started pending ones can be shown: those are
+  // kept, the others let go as they are read.
+  std::vector<Task> kept;
+  ReportTasks::each([&](const Task& task) {
+    const Task::status status = task.getStatus();
+    if (status == Task::completed || (status == Task::pending && task.has("start")))
+      kept.push_back(task);
+  });
 
   const int width = context.getWidth();
   const int weeks = context.sequence.size() == 1 ? context.sequence[0] : 1;
@@ -111,20 +117,20 @@ int handleReportTimesheet(std::string& outs) {
     out += "\n" + (color ? bold.colorize(title) : title) + "\n";
 
     WeekTable completed(width, color, descriptions, dueFormat);
-    for (const Task* task : tasks) {
-      if (task->getStatus() != Task::completed) continue;
-      context.hooks.trigger("pre-display", *task);
-      const time_t at = storedEpoch(task->value("end"));
-      if (start <= at && at < end) completed.add(*task);
+    for (const Task& task : kept) {
+      if (task.getStatus() != Task::completed) continue;
+      context.hooks.trigger("pre-display", task);
+      const time_t at = storedEpoch(task.value("end"));
+      if (start <= at && at < end) completed.add(task);
     }
     out += completed.render("Completed", "\n");
 
     WeekTable started(width, color, descriptions, dueFormat);
-    for (const Task* task : tasks) {
-      if (task->getStatus() != Task::pending || !task->has("start")) continue;
-      context.hooks.trigger("pre-display", *task);
-      const time_t at = storedEpoch(task->value("start"));
-      if (start <= at && at < end) started.add(*task);
+    for (const Task& task : kept) {
+      if (task.getStatus() != Task::pending || !task.has("start")) continue;
+      context.hooks.trigger("pre-display", task);
+      const time_t at = storedEpoch(task.value("start"));
+      if (start <= at && at < end) started.add(task);
     }
     out += started.render("Started", "\n\n");
   }

@@ -336,23 +336,29 @@ int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>&
   {
     Timer timer("TDB::loadPending");
     if (mView.scanned() && mNew.empty()) {
-      // One task at a time from its scanned line, none kept: a parsed task
-      // is many times the size of its line.
+      // The ID maps take what a parse would record; then the view lets go
+      // of the scan, so that the IDs are looked up in the maps, and the
+      // lines are read from its texts, taken over until the last task.
+      const size_t count = mView.scannedCount();
+      const std::vector<StoredFacts>& facts = mView.scannedFacts();
+      mIds.reserve(count);
+      for (size_t i = 0; i < count; ++i) mIds.record(static_cast<int>(i) + 1, facts[i].uuid);
+      std::vector<StoredText> texts;
+      texts.swap(mView.mScannedTexts);
+      std::vector<PendingView::ScannedLine> lines;
+      lines.swap(mView.mScannedLines);
+      mView.forget();
+      // One task at a time, none kept: a parsed task is many times the
+      // size of its line.
       Task task;
-      for (size_t i = 0; i < mView.scannedCount(); ++i) {
-        const auto& place = mView.mScannedLines[i];
-        parseTaskLine(task,
-                      mView.mScannedTexts[place.location].view().substr(place.offset,
-                                                                         place.length),
+      for (size_t i = 0; i < count; ++i) {
+        const auto& place = lines[i];
+        parseTaskLine(task, texts[place.location].view().substr(place.offset, place.length),
                       place.lineNumber, mLocations[place.location].path + "/" + kPendingName,
                       nullptr);
         task.id = static_cast<int>(i) + 1;
         offer(task);
       }
-      // The scan's texts and facts served only this reading: they go now,
-      // before the caller builds its output, and the next look at the
-      // pending tasks reads them again.
-      mView.forget();
     } else {
       readPending();
       for (const auto& task : mPending) offer(task);

@@ -99,9 +99,9 @@ class TDB final : public DependencyDatabase {
   // The tasks that loadInPlace would give, in the same order, handed to
   // `each` one at a time.  Where the pending tasks are known from a scan
   // and nothing is queued, each is parsed from its line into one task that
-  // is reused, so the tasks are never all held at once, and the scan is
-  // forgotten afterwards; the completed ones are parsed so unless the
-  // completed files are parsed already.  The task handed over is valid only
+  // is reused, so the tasks are never all held at once; the ID maps then
+  // hold what a parse records, and the scan is let go.  The completed ones
+  // are parsed so unless the completed files are parsed already.  The task handed over is valid only
   // during the call.  Returns how many were.
   int loadEach(Filter& filter, const std::function<void(const Task&)>& each);
   // The same for the pending tasks (and queued new ones) alone.

@@ -369,9 +369,11 @@ TEST_F(CustomReportTest, ReportFilterJoinsTheCommandLine) {
   EXPECT_EQ("Task 5 not found.", failure("sel"));
 }
 
-// A report keeps no parsed task unless its IDs or its dependency column ask
-// for the whole list; a recurring template still gets its instances.
-TEST_F(CustomReportTest, ReportsKeepTasksOnlyWhereTheyNeedThem) {
+// A report keeps no parsed task, with IDs picked (shown in task order),
+// with the IDs of the dependencies shown, and with an ID that no task has;
+// the recurrence pass reads them all where a template is stored, and it
+// gets its instances.
+TEST_F(CustomReportTest, ReportsKeepNoTaskButForTheRecurrencePass) {
   define("plain", "id,description", "", "id+", "status:pending");
   define("deps", "id,depends", "", "id+", "status:pending");
   struct {
@@ -382,8 +384,11 @@ TEST_F(CustomReportTest, ReportsKeepTasksOnlyWhereTheyNeedThem) {
     const char* out;
   } cases[] = {
       {"plain", "", false, false, "\nID Description\n-- -----------\n 1 a\n 2 b\n\n2 tasks\n"},
-      {"plain", "2", false, true, "\nID Description\n-- -----------\n 2 b\n\n1 task\n"},
-      {"deps", "", false, true, "\nID Deps\n-- ----\n 1\n 2 1\n\n2 tasks\n"},
+      {"plain", "2", false, false, "\nID Description\n-- -----------\n 2 b\n\n1 task\n"},
+      {"plain", "2,1", false, false,
+       "\nID Description\n-- -----------\n 1 a\n 2 b\n\n2 tasks\n"},
+      {"plain", "2,3,4", false, false, "Tasks 3 4 not found."},
+      {"deps", "", false, false, "\nID Deps\n-- ----\n 1\n 2 1\n\n2 tasks\n"},
       {"plain", "", true, true, nullptr},
   };
   int serial = 0;  // of the first line each case writes
@@ -403,7 +408,12 @@ TEST_F(CustomReportTest, ReportsKeepTasksOnlyWhereTheyNeedThem) {
     else
       addPending("description:\"w\" status:\"waiting\"");
     context.sequence = Sequence(c.sequence);
-    const std::string out = run(c.report);
+    std::string out;
+    try {
+      run(c.report, out);
+    } catch (const std::string& error) {
+      out = error;
+    }
     if (c.out) {
       EXPECT_EQ(c.out, out) << c.report << " " << c.sequence;
     }

@@ -8,8 +8,18 @@
 #include <cstdint>
 #include <cstdlib>
 
-bool preferHugePages(std::size_t reserve) {
+// gcc says so by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PLOVIK_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define PLOVIK_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+bool preferHugePages(std::size_t reserve) {
+#if defined(PLOVIK_SANITIZER_ALLOCATOR)
   // The sanitizers bring their own allocator, which has no brk heap.
   (void)reserve;
   return false;

@@ -40,6 +40,7 @@ std::string flagsAt(const void* address) {
 
 TEST(Heap, ReservedGrowthIsMarkedForHugePagesAndStaysUsable) {
 #if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizer's allocator nothing is done.
   EXPECT_FALSE(preferHugePages());
   GTEST_SKIP() << "the sanitizer's allocator has no brk heap";
 #endif

@@ -230,7 +230,7 @@ class TDB final : public DependencyDatabase {
   void readCompleted();
   // True when the pending files' texts (one per location) show, without
   // parsing them, that gc has nothing to do at the time `now`.
-  bool nothingToCollect(const std::vector<std::string>& texts, time_t now) const;
+  bool nothingToCollect(const std::vector<StoredText>& texts, time_t now) const;
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);

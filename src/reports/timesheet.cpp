@@ -82,15 +82,6 @@ int handleReportTimesheet(std::string& outs) {
     throw std::string(
         "The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.");
 
-  // Only completed tasks and started pending ones can be shown: those are
-  // kept, the others let go as they are read.
-  std::vector<Task> kept;
-  ReportTasks::each([&](const Task& task) {
-    const Task::status status = task.getStatus();
-    if (status == Task::completed || (status == Task::pending && task.has("start")))
-      kept.push_back(task);
-  });
-
   const int width = context.getWidth();
   const int weeks = context.sequence.size() == 1 ? context.sequence[0] : 1;
   const bool color = context.colorOn();
@@ -105,6 +96,22 @@ int handleReportTimesheet(std::string& outs) {
   int month, day, year;
   today.toMDY(month, day, year);
   const int firstDay = day - (today.dayOfWeek() - weekStart + 7) % 7;
+
+  // Only completed tasks and started pending ones, ended or started within
+  // the weeks shown, can be shown: those are kept, the others let go as
+  // they are read.
+  const time_t earliest = Date(month, firstDay - 7 * (weeks - 1), year).toEpoch();
+  const time_t latest = Date(month, firstDay + 7, year).toEpoch();
+  std::vector<Task> kept;
+  ReportTasks::each([&](const Task& task) {
+    const Task::status status = task.getStatus();
+    const char* when = status == Task::completed                           ? "end"
+                       : status == Task::pending && task.has("start") ? "start"
+                                                                          : nullptr;
+    if (!when) return;
+    const time_t at = storedEpoch(task.value(when));
+    if (earliest <= at && at < latest) kept.push_back(task);
+  });
 
   std::string out;
   for (int week = 0; week < weeks; ++week) {

@@ -359,6 +359,25 @@ int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>&
         task.id = static_cast<int>(i) + 1;
         offer(task);
       }
+    } else if (!mPendingLoaded && mNew.empty()) {
+      // Straight from the files' lines, numbered and entered in the ID maps
+      // as a parse does.
+      Task task;
+      int id = 1;
+      for (size_t i = 0; i < mLocations.size(); ++i) {
+        const std::string file = mLocations[i].path + "/" + kPendingName;
+        StoredText text;
+        readTaskText(mLocations[i].pending, file, text);
+        mIds.reserve(lineCount(text.view()));
+        forEachTaskLine(text.view(), [&](std::string_view line, int lineNumber) {
+          parseTaskLine(task, line, lineNumber, file, nullptr);
+          task.id = id++;
+          mIds.record(task.id, task.value("uuid"));
+          offer(task);
+          return true;
+        });
+      }
+      mId = id;
     } else {
       readPending();
       for (const auto& task : mPending) offer(task);
@@ -366,6 +385,37 @@ int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>&
     }
   }
   return offer.count;
+}
+
+bool TDB::pendingMayHoldTemplates() {
+  using namespace std::string_view_literals;
+  if (mPendingLoaded) {
+    for (const auto& task : mPending)
+      if (task.value("status") == "recurring") return true;
+    return false;
+  }
+  if (mView.scanned()) {
+    for (const auto& facts : mView.scannedFacts())
+      if (facts.status == "recurring"sv) return true;
+    return false;
+  }
+  // Unread: a template's line holds the word, or is of an older form, which
+  // gives the status as a letter behind the uuid ("r" as the 38th
+  // character); a line of those starts without a bracket, or could be read
+  // as one all the same.
+  auto olderForm = [](std::string_view line) {
+    return line.front() != '[' ||
+           (line.size() > 37 && line[8] == '-' && line[13] == '-' && line[18] == '-' &&
+            line[23] == '-' && line[36] == ' ' && line[37] == 'r');
+  };
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    StoredText text;
+    readTaskText(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, text);
+    if (text.view().find("recurring"sv) != std::string_view::npos) return true;
+    if (!forEachTaskLine(text.view(), [&](std::string_view line, int) { return !olderForm(line); }))
+      return true;
+  }
+  return false;
 }
 
 int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {

@@ -104,8 +104,13 @@ class TDB final : public DependencyDatabase {
   // are parsed so unless the completed files are parsed already.  The task handed over is valid only
   // during the call.  Returns how many were.
   int loadEach(Filter& filter, const std::function<void(const Task&)>& each);
-  // The same for the pending tasks (and queued new ones) alone.
+  // The same for the pending tasks (and queued new ones) alone.  Pending
+  // tasks not read yet are parsed straight from the lines of their files.
   int loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each);
+  // False where no stored pending task can be a recurrence template (status
+  // "recurring"), told without a parse, nor a scan where the files are not
+  // read yet; true where one may be.
+  bool pendingMayHoldTemplates();
 
   // The tasks that loadPending (loadCompleted) would copy with an empty
   // filter, read where this lock has not read them yet, without a copy:

@@ -283,6 +283,12 @@ TEST_F(TDBTest, OneAtATimeReadingsMatchTheLoads) {
       // An escape in a project the scan does not decode: the tasks are parsed.
       {"scanned", "[description:\"d\" entry:\"1700000000\" project:\"a&quot;b\" "
                   "status:\"pending\" uuid:\"" + testUuid(5) + "\"]\n" + plain, {}, true},
+      {"unread", plain, {}, false},
+      {"unread", plain, {Att("description", "b")}, false},
+      {"unread", "[description:\"d\" entry:\"1700000000\" project:\"a&quot;b\" "
+                 "status:\"pending\" uuid:\"" + testUuid(5) + "\"]\n" + plain, {}, false},
+      // A damaged line fails the reading as it fails the load.
+      {"unread", plain + "[description:\"cut\" status:\"pen\n", {}, false},
       {"parsed", plain, {}, true},
       {"queued", plain, {Att("status", "pending")}, true},
   };
@@ -316,15 +322,19 @@ TEST_F(TDBTest, OneAtATimeReadingsMatchTheLoads) {
       EXPECT_EQ("", loadError);
     } catch (const std::string& error) {
       EXPECT_EQ(loadError, error);
+      tdb.unlock();
+      return;
     }
     EXPECT_EQ(c.kept, !tdb.getAllPending().empty()) << c.state;
-    // What was let go is read again where it is asked for.
-    EXPECT_EQ(lineCount(c.pending) - 1, tdb.pendingView().size()) << c.state;
-    EXPECT_EQ(testUuid(2), tdb.uuid(static_cast<int>(lineCount(c.pending)) - 1)) << c.state;
+    // The ID maps know the tasks read; what was let go is read again where
+    // it is asked for.
+    const int last = static_cast<int>(lineCount(c.pending)) - 1;
+    EXPECT_EQ(testUuid(2), tdb.uuid(last)) << c.state;
+    EXPECT_EQ(last, tdb.id(testUuid(2))) << c.state;
+    EXPECT_EQ(static_cast<size_t>(last), tdb.pendingView().size()) << c.state;
     // A queued task comes after the stored ones.
     if (state == "queued") copies.push_back(tdb.getAllNew()[0]);
     tdb.unlock();
-    if (!loadError.empty()) return;
     ASSERT_EQ(copies.size(), lines.size()) << c.state << " " << c.terms.size();
     for (size_t i = 0; i < copies.size(); ++i) {
       EXPECT_EQ(copies[i].composeF4(), lines[i]) << c.state << " " << i;
@@ -333,6 +343,36 @@ TEST_F(TDBTest, OneAtATimeReadingsMatchTheLoads) {
   };
   for (const auto& c : cases) run(c, completed);
   for (const auto& c : cases) run(c, completed + "[description:\"cut\" status:\"compl\n");
+}
+
+// Whether a stored pending task may be a template: a scan or a parse knows
+// the status; the lines alone say "perhaps" for a line with the word or of
+// an older form (which gives the status as a letter), never "no" for one.
+TEST_F(TDBTest, PendingTemplatesAreFoundWithoutAParse) {
+  const std::string plain = testTaskLine(1, "a") + testTaskLine(2, "b", "waiting");
+  struct {
+    std::string pending;
+    bool unread, scanned, parsed;
+  } cases[] = {
+      {"", false, false, false},
+      {plain, false, false, false},
+      {plain + testTaskLine(3, "t", "recurring"), true, true, true},
+      {plain + testTaskLine(3, "a recurring meeting"), true, false, false},
+      {plain + testUuid(7) + " r [] [] a template of the older form\n", true, true, true},
+      {plain + testUuid(8) + " - [] [] a pending task of the older form\n", true, false, false},
+  };
+  for (const auto& c : cases) {
+    writeTextFile(file("pending.data"), c.pending);
+    for (const char* state : {"unread", "scanned", "parsed"}) {
+      tdb.lock(true);
+      const std::string how = state;
+      if (how == "scanned") tdb.pendingView().size();
+      if (how == "parsed") tdb.pending();
+      const bool expected = how == "unread" ? c.unread : how == "scanned" ? c.scanned : c.parsed;
+      EXPECT_EQ(expected, tdb.pendingMayHoldTemplates()) << how << " " << c.pending;
+      tdb.unlock();
+    }
+  }
 }
 
 TEST_F(TDBTest, LongLinesAreReadWhole) {

@@ -9,16 +9,12 @@ extern Context context;
 
 namespace {
 
-// Whether the recurrence pass has a template to look at: it takes the
-// pending and queued tasks whose status text is "recurring".  The stored
-// ones are known from a scan of their lines, which parses none of them.
+// Whether the recurrence pass may have a template to look at: it takes the
+// pending and queued tasks whose status text is "recurring".
 bool recurrenceTemplates() {
   for (const Task& task : context.tdb.getAllNew())
     if (task.value("status") == "recurring") return true;
-  PendingView& view = context.tdb.pendingView();
-  for (size_t i = 0, count = view.size(); i < count; ++i)
-    if (view.facts(i).status == "recurring") return true;
-  return false;
+  return context.tdb.pendingMayHoldTemplates();
 }
 
 }  // namespace

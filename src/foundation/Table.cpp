@@ -125,6 +125,7 @@ Table::~Table() = default;
 int Table::addColumn(const std::string& label) {
   mColumns.push_back(label.empty() ? " " : label);
   mMaxDataWidth.push_back(label.empty() ? 1 : characters(label));
+  mMultiLine.push_back(false);
   mSpecifiedWidth.push_back(minimum);
   mColumnPadding.push_back(0);
   mCalculatedWidth.push_back(0);
@@ -140,6 +141,7 @@ void Table::storeText(const int row, const int col, Text&& text) {
   if (mData.height() == 0) mData.reserve(mRows, columnCount());
   const Grid::Cell& cell = mData.add(row, col, std::forward<Text>(text));
   mMaxDataWidth[col] = std::max(mMaxDataWidth[col], cell.width());
+  if (cell.multiLine()) mMultiLine[col] = true;
 }
 
 void Table::addCell(const int row, const int col, const std::string& data) {
@@ -489,10 +491,15 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
   // Room for twice the lines that the rows' cells would fill if wrapped
   // without regard to words: a text that outgrows its room is copied whole,
   // and room never written takes no memory.
+  // Only a column with a cell wider than itself, or with a line feed, can
+  // take a row past one line.
+  std::vector<int> wrapping;
+  for (int col = 0; col < columns; ++col)
+    if (mMultiLine[col] || mMaxDataWidth[col] > layout[col].width) wrapping.push_back(col);
   size_t estimate = 0;
   for (int k = 0; k < shown; ++k) {
     size_t height = 1;
-    for (int col = 0; col < columns; ++col) {
+    for (int col : wrapping) {
       const Grid::Cell* data = mData.byRow(order[k], col);
       if (!data) continue;
       const size_t width = static_cast<size_t>(std::max(layout[col].width, 1));

@@ -136,6 +136,8 @@ class Table {
   int mTableWidth;
   std::vector<int> mSpecifiedWidth;
   std::vector<int> mMaxDataWidth;
+  // Whether a cell of the column holds a line feed.
+  std::vector<bool> mMultiLine;
   std::vector<int> mCalculatedWidth;
   std::map<int, just> mJustification;
   std::vector<bool> mCommify;

@@ -17,26 +17,6 @@ bool recurrenceTemplates() {
   return context.tdb.pendingMayHoldTemplates();
 }
 
-}  // namespace
-
-ReportTasks::ReportTasks() {
-  DatabaseLock lock;
-  handleRecurrence();
-  if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
-    // Nothing to commit: the database's lists stay as loaded, and the
-    // report reads them in place.
-    context.tdb.loadInPlace(mTasks, context.filter);
-  } else {
-    // The commit changes the lists: the report shows the tasks as loaded.
-    context.tdb.load(mCopies, context.filter);
-    mTasks.reserve(mCopies.size());
-    for (const Task& task : mCopies) mTasks.push_back(&task);
-  }
-  lock.commit();
-}
-
-namespace {
-
 // The steps of each() and eachPending(): with `pendingOnly` every pending
 // task and queued one, whatever the filter.
 void readEach(const std::function<void(const Task&)>& take, bool pendingOnly) {

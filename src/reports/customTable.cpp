@@ -539,34 +539,16 @@ void buildCustomTable(Table& table, const std::string& report, const TaskSource&
   }
 }
 
-namespace {
-
-const Task& taskOf(const Task* task) { return *task; }
-const Task& taskOf(const Task& task) { return task; }
-
-// A source that hands over the tasks of a list.
-template <class List>
-TaskSource listed(const List& tasks) {
-  return [&tasks](const std::function<void(const Task&)>& take) {
-    for (const auto& task : tasks) take(taskOf(task));
-  };
-}
-
-}  // namespace
-
-void buildCustomTable(Table& table, const std::string& report,
-                      const std::vector<const Task*>& tasks,
-                      const std::vector<std::string>& columns,
-                      const std::map<std::string, std::string>& labels,
-                      const std::vector<std::string>& sortKeys) {
-  buildCustomTable(table, report, listed(tasks), columns, labels, sortKeys);
-}
-
 void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys) {
-  buildCustomTable(table, report, listed(tasks), columns, labels, sortKeys);
+  buildCustomTable(
+      table, report,
+      [&tasks](const std::function<void(const Task&)>& take) {
+        for (const Task& task : tasks) take(task);
+      },
+      columns, labels, sortKeys);
 }
 
 std::string renderCustomTable(Table& table, int rows, int lines, int& status) {

@@ -25,12 +25,6 @@ void buildCustomTable(Table& table, const std::string& report, const TaskSource&
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys);
-// The same over a list of task pointers.
-void buildCustomTable(Table& table, const std::string& report,
-                      const std::vector<const Task*>& tasks,
-                      const std::vector<std::string>& columns,
-                      const std::map<std::string, std::string>& labels,
-                      const std::vector<std::string>& sortKeys);
 // The same over a list of tasks.
 void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,
                       const std::vector<std::string>& columns,

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ class CompletedSearch {
  public:
   CompletedSearch(const CompletedSearch&) = delete;
   CompletedSearch& operator=(const CompletedSearch&) = delete;
+  ~CompletedSearch();
 
   // The facts of every stored completed task whose project is exactly
   // `project`, in the order of the files.  Valid until the next lock,
@@ -37,34 +39,34 @@ class CompletedSearch {
 
  private:
   friend class TDB;
-  explicit CompletedSearch(TDB& tdb) : mTdb(tdb) {}
+  class Bytes;
+  explicit CompletedSearch(TDB& tdb);
 
   // Forgets what was found, once the files or the lists change.
   void forget();
-  // Gives every task line of the completed files that holds `needle`
-  // where a value can stand (every task line for an empty one) to
-  // `take(line, where)`, in the order of the files; where() is the
-  // " in <file> at line <n>" of a message about the line.
+  // The bytes of the completed file of this location, read at the first
+  // call of a lock.
+  const Bytes& bytesOf(std::size_t location);
+  // Gives every task line of the completed files to `take(line, where)`,
+  // in the order of the files; where() is the " in <file> at line <n>" of a
+  // message about the line.
   template <class Take>
-  void forEachLineHolding(std::string_view needle, Take take);
-  // The facts of one task line, their texts kept until forget() where they
-  // are not the line's.
+  void forEachLine(Take take);
+  // The facts of one task line, pointing into the line or, where it had to
+  // be parsed, into its task, which is kept until forget().
   template <class Where>
   StoredFacts factsOf(std::string_view line, Where where);
   // Every line read once: the facts of every project not searched yet.
   void readEveryLine();
-  // `facts` of `line` (which is about to go), pointing into a kept copy.
-  StoredFacts kept(std::string_view line, const StoredFacts& facts);
-  std::string_view keep(std::string_view text);
 
   TDB& mTdb;
   // Per project searched (or every project, once mReadEvery), its facts.
   std::map<std::string, std::vector<StoredFacts>, std::less<>> mFound;
   bool mReadEvery = false;
   int mSearches = 0;
-  // The texts the facts point into: copies of the lines, in blocks that
-  // never move, and the lines that had to be parsed.
-  std::deque<std::string> mKept;
+  // What the facts point into: the files' bytes (one a location), and the
+  // lines that had to be parsed.
+  std::vector<std::unique_ptr<Bytes>> mBytes;
   std::deque<Task> mParsed;
 };
 

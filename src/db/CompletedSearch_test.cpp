@@ -89,6 +89,36 @@ TEST(CompletedSearch, FindsWhatAParseFinds) {
   EXPECT_TRUE(tdb.getAllCompleted().empty());
 }
 
+// The search tries many places at once: a value is found wherever it stands
+// against those rounds, and near misses on either side of it are not.
+TEST(CompletedSearch, FindsAValueWhereverItStands) {
+  for (std::size_t pad = 0; pad < 140; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string filler(pad, 'x');
+    std::string text;
+    int n = 0;
+    for (const char* project : {"home", "hxme", "xhome", "homes", "hom"})
+      text += testTaskLine(++n, filler, "completed", {{"project", project}});
+    text += "[description:\"" + filler + "\" project:\"home\" status:\"completed\" uuid:\"" +
+            testUuid(++n) + "\"]\n";
+    // The last line ends at the value, without a line feed.
+    text += "[description:\"" + filler + "\" status:\"completed\" uuid:\"" + testUuid(++n) +
+            "\" project:home]";
+
+    ScopedTempDir dir;
+    writeTextFile(dir.file("completed.data"), text);
+    TDB reference;
+    reference.location(dir.path());
+    reference.lock(false);
+    const Found expected = parsedFacts(reference, "home");
+    ASSERT_EQ(3u, expected.size());
+    TDB tdb;
+    tdb.location(dir.path());
+    tdb.lock(true);
+    EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+  }
+}
+
 // A file of many megabytes is searched in parts; every directory's file is
 // searched, mapped where it is locked and read where it is not.
 TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {

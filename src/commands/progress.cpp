@@ -11,20 +11,18 @@ extern Context context;
 namespace {
 
 // What one task adds to its project's counts: pending and waiting tasks
-// remain, completed ones are done; deleted tasks and recurring templates
-// count nothing.
+// remain, as does one of a status that reads as pending (Task::textToStatus
+// takes any it does not know so), completed ones are done; deleted tasks
+// and recurring templates count nothing.  Compared as they stand, since a
+// long history counts thousands.
 void countTask(std::string_view status, int& count_pending, int& count_done) {
-  switch (Task::textToStatus(std::string(status))) {
-    case Task::pending:
-    case Task::waiting:
-      ++count_pending;
-      break;
-    case Task::completed:
-      ++count_done;
-      break;
-    default:
-      break;
-  }
+  static const std::string completed = Task::statusToText(Task::completed);
+  static const std::string deleted = Task::statusToText(Task::deleted);
+  static const std::string recurring = Task::statusToText(Task::recurring);
+  if (status == completed)
+    ++count_done;
+  else if (status != deleted && status != recurring)
+    ++count_pending;
 }
 
 }  // namespace

@@ -190,12 +190,14 @@ TEST_F(ProgressTest, ARunCounterMatchesCountingAfresh) {
 // first time by a pass, later by the index) and for a queued one.
 TEST_F(ProgressTest, CountsFromTheStoredLinesMatchALoad) {
   std::string lines;
-  const char* statuses[] = {"pending", "waiting", "completed", "deleted", "recurring"};
+  // A status the program does not know reads as pending.
+  const char* statuses[] = {"pending", "waiting", "completed", "deleted", "recurring", "someday"};
   for (int n = 1; n <= 15; ++n)
-    lines += taskLine(n, "t", "project:\"p" + std::to_string(n % 2) + "\"", statuses[n % 5]);
+    lines += taskLine(n, "t", "project:\"p" + std::to_string(n % 2) + "\"", statuses[n % 6]);
   storePending(lines);
   storeCompleted(taskLine(20, "c", "project:\"p1\"", "completed") +
-                 taskLine(21, "c", "project:\"p0\"", "completed"));
+                 taskLine(21, "c", "project:\"p0\"", "completed") +
+                 taskLine(22, "c", "project:\"p1\"", "someday"));
   context.tdb.lock(false);
 
   ProjectProgress progress;

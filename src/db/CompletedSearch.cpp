@@ -40,7 +40,7 @@ const int kSearches = 8;
 // that starts late on a busy machine leaves its share to the others.
 const std::size_t kPart = 2 * 1024 * 1024;
 const std::size_t kPiece = 256 * 1024;
-const unsigned kThreads = 4;
+const unsigned kThreads = 6;
 
 // Whether a value can be searched for by its bytes: it holds none of the
 // characters that a stored value may hold as an escape (doc/data-files.md),

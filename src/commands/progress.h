@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompletedSearch.h"
 #include "PendingView.h"
 
 class Task;
@@ -83,7 +84,7 @@ class ProjectProgress {
   // way, and the tasks themselves.  They are indexed by uuid at the first
   // lookup, which few commands make.
   Totals mCompleted;
-  std::vector<std::pair<const std::string*, const std::vector<StoredFacts>*>> mCompletedFacts;
+  std::vector<std::pair<const std::string*, const CompletedSearch::Found*>> mCompletedFacts;
   bool mCompletedIndexed = false;
   std::unordered_multimap<std::string_view, std::pair<const std::string*, const StoredFacts*>>
       mCompletedByUuid;

@@ -387,8 +387,20 @@ StoredFacts CompletedSearch::factsOf(std::string_view line, Where where) {
           task.value("priority")};
 }
 
-const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view project) {
-  static const std::vector<StoredFacts> none;
+void CompletedSearch::Found::take(std::vector<StoredFacts>&& run) {
+  if (run.empty()) return;
+  mSize += run.size();
+  mRuns.push_back(std::move(run));
+}
+
+void CompletedSearch::Found::push_back(const StoredFacts& facts) {
+  if (mRuns.empty()) mRuns.emplace_back();
+  mRuns.back().push_back(facts);
+  ++mSize;
+}
+
+const CompletedSearch::Found& CompletedSearch::withProject(std::string_view project) {
+  static const Found none;
   auto found = mFound.find(project);
   if (found != mFound.end()) return found->second;
   if (mReadEvery) return none;
@@ -400,25 +412,27 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
     return found == mFound.end() ? none : found->second;
   }
   ++mSearches;
-  std::vector<StoredFacts> facts;
+  Found facts;
   for (std::size_t location = 0; location < mTdb.mLocations.size(); ++location) {
     const Bytes& bytes = bytesOf(location);
-    const std::vector<Piece> pieces = searched(bytes.view(), project);
-    std::size_t count = facts.size();
-    for (const Piece& piece : pieces) count += piece.facts.size() + piece.unread.size();
-    facts.reserve(count);
-    // In the order of the file: the lines that had to be parsed stand
-    // between the facts found.
-    for (const Piece& piece : pieces) {
+    for (Piece& piece : searched(bytes.view(), project)) {
       if (piece.failed) std::rethrow_exception(piece.failed);
+      if (piece.unread.empty()) {
+        facts.take(std::move(piece.facts));
+        continue;
+      }
+      // The lines that had to be parsed stand between the facts found.
+      std::vector<StoredFacts> run;
+      run.reserve(piece.facts.size() + piece.unread.size());
       auto taken = piece.facts.begin();
       for (const auto& [before, line] : piece.unread) {
-        facts.insert(facts.end(), taken, piece.facts.begin() + before);
+        run.insert(run.end(), taken, piece.facts.begin() + before);
         taken = piece.facts.begin() + before;
         const StoredFacts read = factsOf(line, whereIs(bytes.name(), bytes.view(), line));
-        if (read.project == project) facts.push_back(read);
+        if (read.project == project) run.push_back(read);
       }
-      facts.insert(facts.end(), taken, piece.facts.end());
+      run.insert(run.end(), taken, piece.facts.end());
+      facts.take(std::move(run));
     }
   }
   return mFound.emplace(std::string(project), std::move(facts)).first->second;
@@ -426,13 +440,13 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
 
 void CompletedSearch::readEveryLine() {
   // What was searched stays, and its facts with it: callers hold them.
-  std::map<std::string, std::vector<StoredFacts>, std::less<>> more;
+  std::map<std::string, Found, std::less<>> more;
   forEachLine([&](std::string_view line, auto where) {
     const StoredFacts read = factsOf(line, where);
     if (read.project.empty() || mFound.count(read.project)) return;
     auto entry = more.find(read.project);
     if (entry == more.end())
-      entry = more.emplace(std::string(read.project), std::vector<StoredFacts>()).first;
+      entry = more.emplace(std::string(read.project), Found()).first;
     entry->second.push_back(read);
   });
   mFound.merge(more);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,11 +32,61 @@ class CompletedSearch {
   CompletedSearch& operator=(const CompletedSearch&) = delete;
   ~CompletedSearch();
 
+  // Facts in the order of the files, kept in the runs in which the search
+  // found them: a long history is not copied into one block.
+  class Found {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = StoredFacts;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const StoredFacts*;
+      using reference = const StoredFacts&;
+
+      reference operator*() const { return (*mRun)[mAt]; }
+      pointer operator->() const { return &(*mRun)[mAt]; }
+      Iterator& operator++() {
+        if (++mAt == mRun->size()) {
+          ++mRun;
+          mAt = 0;
+        }
+        return *this;
+      }
+      bool operator==(const Iterator& other) const {
+        return mRun == other.mRun && mAt == other.mAt;
+      }
+      bool operator!=(const Iterator& other) const { return !(*this == other); }
+
+     private:
+      friend class Found;
+      using Run = std::vector<std::vector<StoredFacts>>::const_iterator;
+      explicit Iterator(Run run) : mRun(run) {}
+      Run mRun;
+      std::size_t mAt = 0;
+    };
+
+    Iterator begin() const { return Iterator(mRuns.begin()); }
+    Iterator end() const { return Iterator(mRuns.end()); }
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+
+   private:
+    friend class CompletedSearch;
+    // Takes `run` in after the others; an empty one is left out, so that
+    // every run the iterator enters holds a fact.
+    void take(std::vector<StoredFacts>&& run);
+    void push_back(const StoredFacts& facts);
+
+    std::vector<std::vector<StoredFacts>> mRuns;
+    std::size_t mSize = 0;
+  };
+
   // The facts of every stored completed task whose project is exactly
   // `project`, in the order of the files.  Valid until the next lock,
   // commit or gc.  A line that holds the name and cannot be read throws as
   // a load does: the parser's text + " in <file> at line <n>".
-  const std::vector<StoredFacts>& withProject(std::string_view project);
+  const Found& withProject(std::string_view project);
 
  private:
   friend class TDB;
@@ -61,7 +112,7 @@ class CompletedSearch {
 
   TDB& mTdb;
   // Per project searched (or every project, once mReadEvery), its facts.
-  std::map<std::string, std::vector<StoredFacts>, std::less<>> mFound;
+  std::map<std::string, Found, std::less<>> mFound;
   bool mReadEvery = false;
   int mSearches = 0;
   // What the facts point into: the files' bytes (one a location), and the

@@ -124,10 +124,12 @@ TEST(CompletedSearch, FindsAValueWhereverItStands) {
 TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
   ScopedTempDir first;
   ScopedTempDir second;
-  std::string many;
+  // A project only at the start and the end: the parts between hold none.
+  std::string many = testTaskLine(60000, "z", "completed", {{"project", "rare"}});
   for (int i = 0; i < 40000; ++i)
     many += testTaskLine(i, "task " + std::to_string(i) + std::string(i % 7 * 20, 'x'),
                          i % 5 ? "completed" : "deleted", {{"project", i % 3 ? "home" : "work"}});
+  many += testTaskLine(60001, "z", "completed", {{"project", "rare"}});
   ASSERT_GT(many.size(), 6u * 1024 * 1024);
   writeTextFile(first.file("completed.data"), many);
   // The last line has no line feed.
@@ -141,6 +143,8 @@ TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
   reference.lock(false);
   const Found expected = parsedFacts(reference, "home");
   ASSERT_EQ(26667u, expected.size());
+  const Found rare = parsedFacts(reference, "rare");
+  ASSERT_EQ(2u, rare.size());
   for (bool locked : {true, false}) {
     SCOPED_TRACE(locked);
     TDB tdb;
@@ -148,6 +152,8 @@ TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
     tdb.location(second.path());
     tdb.lock(locked);
     EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+    EXPECT_EQ(rare, searchedFacts(tdb, "rare"));
+    EXPECT_EQ(2u, tdb.completedSearch().withProject("rare").size());
     tdb.unlock();
   }
 }

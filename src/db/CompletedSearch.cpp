@@ -136,20 +136,31 @@ __attribute__((target("avx2"))) const char* findValueAvx2(const char* from, cons
 
 using FindValue = const char* (*)(const char*, const char*, std::string_view);
 
-// The widest search this processor runs.
-FindValue findValue() {
-  static const FindValue chosen = [] {
+// The widest search a caller allows (0: any), in bytes a round.
+std::atomic<int> widthAllowed{0};
+
+bool runsAvx2() {
 #if defined(PLOVIK_AVX2)
+  static const bool runs = [] {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return findValueAvx2;
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return runs;
+#else
+  return false;
+#endif
+}
+
+// The widest search this processor runs, within what is allowed.
+FindValue findValue() {
+  const int allowed = widthAllowed.load(std::memory_order_relaxed);
+#if defined(PLOVIK_AVX2)
+  if ((allowed == 0 || allowed >= 32) && runsAvx2()) return findValueAvx2;
 #endif
 #if defined(__SSE2__)
-    return findValueSse2;
-#else
-    return findValueBytes;
+  if (allowed == 0 || allowed >= 16) return findValueSse2;
 #endif
-  }();
-  return chosen;
+  return findValueBytes;
 }
 
 // The start of the line after the one that holds `at`, or `end`.
@@ -318,6 +329,8 @@ class CompletedSearch::Bytes {
 };
 
 CompletedSearch::CompletedSearch(TDB& tdb) : mTdb(tdb) {}
+
+int CompletedSearch::setSearchWidth(int bytes) { return widthAllowed.exchange(bytes); }
 
 CompletedSearch::~CompletedSearch() = default;
 

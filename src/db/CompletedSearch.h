@@ -88,6 +88,11 @@ class CompletedSearch {
   // a load does: the parser's text + " in <file> at line <n>".
   const Found& withProject(std::string_view project);
 
+  // The most bytes the search compares in one round (32, 16 or 1; 0, the
+  // default, for the widest this processor has), for tests of the narrower
+  // searches; returns the one it replaces.
+  static int setSearchWidth(int bytes);
+
  private:
   friend class TDB;
   class Bytes;

@@ -30,6 +30,17 @@ Found searchedFacts(TDB& tdb, const std::string& project) {
   return found;
 }
 
+// Runs `test` once with each width of search the processor has.
+template <class Test>
+void atEveryWidth(Test test) {
+  for (int width : {0, 16, 1}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const int before = CompletedSearch::setSearchWidth(width);
+    test();
+    CompletedSearch::setSearchWidth(before);
+  }
+}
+
 std::string lines(std::initializer_list<std::string> list) {
   std::string text;
   for (const auto& line : list) text += line;
@@ -75,22 +86,25 @@ TEST(CompletedSearch, FindsWhatAParseFinds) {
   TDB reference;
   reference.location(dir.path());
   reference.lock(false);
-  TDB tdb;
-  tdb.location(dir.path());
-  tdb.lock(false);
-  // Asked twice: the later searches of one lock read every line instead.
-  for (int round = 0; round < 2; ++round)
-    for (const char* project : projects) {
-      SCOPED_TRACE(project);
-      EXPECT_EQ(parsedFacts(reference, project), searchedFacts(tdb, project));
-    }
   EXPECT_EQ(10u, parsedFacts(reference, "home").size());
-  // Nothing was parsed whole.
-  EXPECT_TRUE(tdb.getAllCompleted().empty());
+  atEveryWidth([&] {
+    TDB tdb;
+    tdb.location(dir.path());
+    tdb.lock(false);
+    // Asked twice: the later searches of one lock read every line instead.
+    for (int round = 0; round < 2; ++round)
+      for (const char* project : projects) {
+        SCOPED_TRACE(project);
+        EXPECT_EQ(parsedFacts(reference, project), searchedFacts(tdb, project));
+      }
+    // Nothing was parsed whole.
+    EXPECT_TRUE(tdb.getAllCompleted().empty());
+  });
 }
 
-// The search tries many places at once: a value is found wherever it stands
-// against those rounds, and near misses on either side of it are not.
+// The search tries many places a round, at each width the processor has: a
+// value is found wherever it stands against those rounds, and near misses
+// on either side of it are not.
 TEST(CompletedSearch, FindsAValueWhereverItStands) {
   for (std::size_t pad = 0; pad < 140; ++pad) {
     SCOPED_TRACE(pad);
@@ -112,10 +126,12 @@ TEST(CompletedSearch, FindsAValueWhereverItStands) {
     reference.lock(false);
     const Found expected = parsedFacts(reference, "home");
     ASSERT_EQ(3u, expected.size());
-    TDB tdb;
-    tdb.location(dir.path());
-    tdb.lock(true);
-    EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+    atEveryWidth([&] {
+      TDB tdb;
+      tdb.location(dir.path());
+      tdb.lock(true);
+      EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+    });
   }
 }
 

@@ -29,6 +29,14 @@ struct LineFacts {
 // last).  False for any other line, which must then be parsed to know.
 bool readPlainLine(std::string_view line, LineFacts& facts);
 
+// The two readers behind readPlainLine, which runs the faster one that the
+// processor can: one token after the other, and 64 bytes at a time (AVX2).
+// Both answer alike for every line.  blockReaderRuns() tells whether the
+// second runs here; where it cannot, it is the first.
+bool readPlainLineByTokens(std::string_view line, LineFacts& facts);
+bool readPlainLineByBlocks(std::string_view line, LineFacts& facts);
+bool blockReaderRuns();
+
 // Whether one of these values holds an "&": it may be an escape, which the
 // parser would decode.
 bool holdsEscape(std::initializer_list<std::string_view> values);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Record.h"
 
@@ -40,6 +42,7 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
       {"a value without its quote", "[description:\"x uuid:\"u1\"]", false, false, ""},
       {"a name of another character", "[descr.iption:\"x\" uuid:\"u1\"]", false, false, ""},
       {"a value that runs to the end", "[description:\"x\" uuid:\"u1]", false, false, ""},
+      {"a value opened at the end", "[description:\"x\" uuid:\"]", false, false, ""},
       {"a name without its value", "[description:\"x\" uuid]", false, false, ""},
       {"a name and its colon only", "[description:\"x\" uuid:]", false, false, ""},
       {"no brackets", "description:\"x\" uuid:\"u1\"", false, false, ""},
@@ -90,6 +93,53 @@ TEST(StoredLine, NamesHoldLettersDigitsUnderscoresAndDashesOnly) {
       EXPECT_FALSE(readPlainLine("[" + name + rest, facts));
     }
   }
+}
+
+// The two readers on lines whose every byte is, in turn, each byte that
+// means something to them, dropped or doubled, with descriptions of every
+// length so that each part of a line meets each edge of the 64-byte blocks.
+TEST(StoredLine, BothReadersGiveTheSameAnswerForEveryLine) {
+  if (!blockReaderRuns()) GTEST_SKIP() << "the processor has no AVX2";
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length < 140; ++length)
+    lines.push_back("[description:\"" + std::string(length, 'd') +
+                    "\" due:\"1700000000\" entry:\"1600000000\" priority:\"H\" project:\"home\" "
+                    "status:\"pending\" uuid:\"5f2c0d3e-0000-4000-8000-000000000001\"]");
+  for (std::size_t length = 0; length < 70; ++length)
+    for (const char* rest : {"\" depends:\"u2\" wait:\"1\"]", "\" b:\"]"})
+      lines.push_back("[a:\"" + std::string(length, 'x') + rest);
+  const std::string bytes = std::string("\"]: [&\t_-.a\x80", 13) + '\0';
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.data() == b.data() && a.size() == b.size();
+  };
+  std::size_t plain = 0;
+  auto check = [&](const std::string& line) {
+    LineFacts tokens;
+    LineFacts blocks;
+    const bool byTokens = readPlainLineByTokens(line, tokens);
+    ASSERT_EQ(byTokens, readPlainLineByBlocks(line, blocks)) << line;
+    if (!byTokens) return;
+    ++plain;
+    ASSERT_EQ(tokens.composed, blocks.composed) << line;
+    ASSERT_EQ(tokens.hasDepends, blocks.hasDepends) << line;
+    for (auto fact : {&LineFacts::uuid, &LineFacts::status, &LineFacts::project, &LineFacts::due,
+                      &LineFacts::priority, &LineFacts::wait, &LineFacts::depends})
+      ASSERT_TRUE(same(tokens.*fact, blocks.*fact)) << line;
+  };
+  for (const std::string& line : lines) {
+    check(line);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      for (char byte : bytes) {
+        std::string changed = line;
+        changed[at] = byte;
+        check(changed);
+      }
+      check(line.substr(0, at) + line.substr(at + 1));
+      check(line.substr(0, at + 1) + line.substr(at));
+    }
+  }
+  // The changes that leave a line plain are many: the table reaches both.
+  EXPECT_GT(plain, lines.size() * 10);
 }
 
 TEST(StoredLine, AValueThatMayHoldAnEscapeIsKnown) {

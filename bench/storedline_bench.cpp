@@ -1,6 +1,6 @@
 // Reading stored lines without the parser, as every command that names or
-// adds tasks does for each pending line: both readers, on lines of the
-// lengths and tokens of a user's tasks.
+// adds tasks does for each pending line: a whole text as one stream and one
+// line after the other, on lines of the lengths and tokens of a user's tasks.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -30,22 +30,36 @@ std::vector<std::string> storedLines(int count) {
   return lines;
 }
 
-template <bool (*Read)(std::string_view, LineFacts&)>
+// A pending file of 10,000 tasks read as the scan reads it: as one stream,
+// or one line after the other.
+template <bool Stream>
 void BM_ReadPlainLines(benchmark::State& state) {
-  const std::vector<std::string> lines = storedLines(10000);
-  std::size_t bytes = 0;
-  for (const auto& line : lines) bytes += line.size();
+  std::string text;
+  for (const auto& line : storedLines(10000)) text += line + "\n";
+  std::size_t lines = 0;
+  auto take = [&](std::string_view, int, const LineFacts& facts) {
+    benchmark::DoNotOptimize(facts);
+    ++lines;
+    return true;
+  };
   for (auto _ : state) {
-    for (const auto& line : lines) {
-      LineFacts facts;
-      benchmark::DoNotOptimize(Read(line, facts));
-      benchmark::DoNotOptimize(facts);
+    if (Stream) {
+      benchmark::DoNotOptimize(readPlainLines(text, take));
+    } else {
+      benchmark::DoNotOptimize(readPlainLinesOneByOne(
+          text,
+          [](void* context, std::string_view line, int lineNumber, const LineFacts& facts) {
+            return (*static_cast<decltype(take)*>(context))(line, lineNumber, facts);
+          },
+          &take));
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(lines));
 }
-BENCHMARK_TEMPLATE(BM_ReadPlainLines, readPlainLineByTokens)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ReadPlainLines, readPlainLineByBlocks)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadPlainLines, false)->Name("BM_ReadPlainLinesOneByOne")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadPlainLines, true)->Name("BM_ReadPlainLinesAsAStream")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

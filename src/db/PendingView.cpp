@@ -8,7 +8,6 @@
 #include "Timer.h"
 #include "datafiles.h"
 #include "storedline.h"
-#include "tasklines.h"
 
 void PendingView::forget() {
   mFacts.clear();
@@ -54,9 +53,7 @@ int PendingView::nextId() {
 
 template <class Took>
 bool PendingView::scanLines(std::string_view text, Took took) {
-  return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
-    LineFacts facts;
-    if (!readPlainLine(line, facts)) return false;
+  auto take = [&](std::string_view line, int lineNumber, const LineFacts& facts) {
     // Values with an escape would first have to be decoded.
     if (!facts.composed &&
         holdsEscape({facts.uuid, facts.status, facts.project, facts.due, facts.priority}))
@@ -64,8 +61,13 @@ bool PendingView::scanLines(std::string_view text, Took took) {
     mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
     took(line, lineNumber, facts.composed);
     return true;
-  });
+  };
+  return readPlainLines(text, take);
 }
+
+// The room kept for the task lines of a text of n bytes is n / this: few
+// lines are shorter.
+constexpr std::size_t kShortestLikelyLine = 64;
 
 bool PendingView::scan() {
   const auto& locations = mTdb.mLocations;
@@ -77,7 +79,9 @@ bool PendingView::scan() {
     mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
                       mScannedTexts[i]);
     const std::string_view text = mScannedTexts[i].view();
-    mFacts.reserve(mFacts.size() + lineCount(text));
+    // A guess, not a count: counting would read the text once more, and
+    // room not written to costs no memory.
+    mFacts.reserve(mFacts.size() + text.size() / kShortestLikelyLine + 1);
     mScannedLines.reserve(mFacts.capacity());
     const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
       mScannedLines.push_back(
@@ -111,7 +115,7 @@ void PendingView::addCompletedFacts() {
       mScannedTexts.emplace_back();
       mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
                         mScannedTexts.back());
-      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back().view()));
+      mFacts.reserve(mFacts.size() + mScannedTexts.back().view().size() / kShortestLikelyLine + 1);
       plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, bool) {});
     }
     if (plain) return;

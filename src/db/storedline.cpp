@@ -103,38 +103,56 @@ bool rises(std::string_view earlier, std::string_view later) {
   return earlier.size() < later.size();
 }
 
-bool is(const char* name, std::size_t length, const char* wanted, std::size_t wantedLength) {
-  return length == wantedLength && std::memcmp(name, wanted, wantedLength) == 0;
+// A name's first eight bytes as a number, the first the lowest (zero past
+// a shorter name's end), of a name that ends before `lineEnd`.
+std::uint64_t nameKey(const char* name, std::size_t length, const char* lineEnd) {
+  std::uint64_t key = 0;
+  if (lineEnd - name >= 8)
+    std::memcpy(&key, name, 8);
+  else
+    for (std::size_t i = 0; i < length; ++i)
+      key |= std::uint64_t(static_cast<unsigned char>(name[i])) << 8 * i;
+  return length < 8 ? key & ((std::uint64_t(1) << 8 * length) - 1) : key;
 }
 
-// Takes the value of the token `name` where the database wants it.
-void takeValue(const char* name, std::size_t nameLength, std::string_view text, LineFacts& facts) {
-  switch (nameLength) {
-    case 3:
-      if (is(name, nameLength, "due", 3)) facts.due = text;
-      break;
-    case 4:
-      if (is(name, nameLength, "uuid", 4))
-        facts.uuid = text;
-      else if (is(name, nameLength, "wait", 4))
-        facts.wait = text;
-      break;
-    case 6:
-      if (is(name, nameLength, "status", 6)) facts.status = text;
-      break;
-    case 7:
-      if (is(name, nameLength, "depends", 7)) {
-        facts.depends = text;
-        facts.hasDepends = true;
-      } else if (is(name, nameLength, "project", 7)) {
-        facts.project = text;
-      }
-      break;
-    case 8:
-      if (is(name, nameLength, "priority", 8)) facts.priority = text;
-      break;
-    default:
-      break;
+constexpr std::uint64_t keyOf(const char* name) {
+  std::uint64_t key = 0;
+  for (int i = 0; name[i]; ++i) key |= std::uint64_t(static_cast<unsigned char>(name[i])) << 8 * i;
+  return key;
+}
+
+// The names of the facts by a hash of their keys, (key * kSpread) >> 61,
+// which puts each in a bucket of its own; kOther takes every other name.
+constexpr std::uint64_t kSpread = 0x612e7696a6cecc1b;
+enum : unsigned {
+  kStatus = 0, kUuid = 1, kProject = 2, kOther = 3, kPriority = 4, kWait = 5, kDepends = 6, kDue = 7
+};
+struct FactName {
+  std::uint64_t key;
+  std::size_t length;
+};
+constexpr FactName kFactNames[8] = {
+    {keyOf("status"), 6},  {keyOf("uuid"), 4}, {keyOf("project"), 7}, {0, 0},
+    {keyOf("priority"), 8}, {keyOf("wait"), 4}, {keyOf("depends"), 7}, {keyOf("due"), 3}};
+
+// The bucket of the value of the name with this key and length.
+unsigned factBucket(std::uint64_t key, std::size_t length) {
+  const unsigned bucket = static_cast<unsigned>((key * kSpread) >> 61);
+  const bool fact = kFactNames[bucket].key == key && kFactNames[bucket].length == length;
+  return fact ? bucket : kOther;
+}
+
+// The fact that the value of a name in this bucket is, or nullptr.
+std::string_view* factOf(LineFacts& facts, unsigned bucket) {
+  switch (bucket) {
+    case kStatus: return &facts.status;
+    case kUuid: return &facts.uuid;
+    case kProject: return &facts.project;
+    case kPriority: return &facts.priority;
+    case kWait: return &facts.wait;
+    case kDepends: return &facts.depends;
+    case kDue: return &facts.due;
+    default: return nullptr;
   }
 }
 
@@ -142,11 +160,6 @@ void takeValue(const char* name, std::size_t nameLength, std::string_view text, 
 #define PLOVIK_LINE_BLOCKS 1
 #define PLOVIK_BLOCKS_TARGET __attribute__((target("avx2,bmi,bmi2,pclmul")))
 #define PLOVIK_BLOCKS_INLINE PLOVIK_BLOCKS_TARGET inline __attribute__((always_inline))
-
-// The classes of 64 bytes as bit masks, bit i for byte i.
-struct BlockClasses {
-  std::uint64_t quote, close, colon, blank, escaped, name;
-};
 
 PLOVIK_BLOCKS_INLINE std::uint64_t bits(__m256i low, __m256i high) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
@@ -178,79 +191,11 @@ PLOVIK_BLOCKS_INLINE __m256i notName(__m256i v) {
   return _mm256_cmpeq_epi8(both, _mm256_setzero_si256());
 }
 
-// Whether each byte is a tab, "[" or "&": the one of them with the byte's
-// low half, where its high bit is clear (0x80 stands for none).
-PLOVIK_BLOCKS_INLINE __m256i escaped(__m256i v) {
-  const char n = static_cast<char>(0x80);
-  const __m256i byLow = _mm256_setr_epi8(n, n, n, n, n, n, '&', n, n, '\t', n, '[', n, n, n, n, n,
-                                         n, n, n, n, n, '&', n, n, '\t', n, '[', n, n, n, n);
-  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(byLow, v), v);
-}
-
-PLOVIK_BLOCKS_INLINE BlockClasses classify(const char* p) {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  BlockClasses c;
-  c.quote = equal(low, high, '"');
-  c.colon = equal(low, high, ':');
-  c.blank = equal(low, high, ' ');
-  c.name = ~bits(notName(low), notName(high));
-  // A "]" or an escaped byte is rare: its masks only where there is one.
-  const __m256i close = _mm256_set1_epi8(']');
-  const __m256i lowOdd = _mm256_or_si256(_mm256_cmpeq_epi8(low, close), escaped(low));
-  const __m256i highOdd = _mm256_or_si256(_mm256_cmpeq_epi8(high, close), escaped(high));
-  if (_mm256_testz_si256(_mm256_or_si256(lowOdd, highOdd), _mm256_or_si256(lowOdd, highOdd))) {
-    c.close = 0;
-    c.escaped = 0;
-  } else {
-    c.close = equal(low, high, ']');
-    c.escaped = bits(escaped(low), escaped(high));
-  }
-  return c;
-}
-
 // Bit i set where an odd number of the bits 0..i of `quotes` are.
 PLOVIK_BLOCKS_INLINE std::uint64_t prefixOdd(std::uint64_t quotes) {
   const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(quotes)),
                                                _mm_set1_epi8(static_cast<char>(0xff)), 0);
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
-}
-
-// A name's first eight bytes as a number, the first the lowest (zero past
-// a shorter name's end), of a name that ends before `lineEnd`.
-inline std::uint64_t nameKey(const char* name, std::size_t length, const char* lineEnd) {
-  std::uint64_t key = 0;
-  if (lineEnd - name >= 8)
-    std::memcpy(&key, name, 8);
-  else
-    for (std::size_t i = 0; i < length; ++i)
-      key |= std::uint64_t(static_cast<unsigned char>(name[i])) << 8 * i;
-  return length < 8 ? key & ((std::uint64_t(1) << 8 * length) - 1) : key;
-}
-
-constexpr std::uint64_t keyOf(const char* name) {
-  std::uint64_t key = 0;
-  for (int i = 0; name[i]; ++i) key |= std::uint64_t(static_cast<unsigned char>(name[i])) << 8 * i;
-  return key;
-}
-
-// The names of the facts by a hash of their keys, (key * kSpread) >> 61,
-// which puts each in a bucket of its own; bucket 3 takes every other name.
-constexpr std::uint64_t kSpread = 0x612e7696a6cecc1b;
-enum { kOther = 3 };
-struct FactName {
-  std::uint64_t key;
-  std::size_t length;
-};
-constexpr FactName kFactNames[8] = {
-    {keyOf("status"), 6},  {keyOf("uuid"), 4}, {keyOf("project"), 7}, {0, 0},
-    {keyOf("priority"), 8}, {keyOf("wait"), 4}, {keyOf("depends"), 7}, {keyOf("due"), 3}};
-
-// The bucket of the value of the name with this key and length.
-inline unsigned factBucket(std::uint64_t key, std::size_t length) {
-  const unsigned bucket = static_cast<unsigned>((key * kSpread) >> 61);
-  const bool fact = kFactNames[bucket].key == key && kFactNames[bucket].length == length;
-  return fact ? bucket : unsigned(kOther);
 }
 
 bool blocksSupported() {
@@ -263,7 +208,7 @@ const bool kBlocks = blocksSupported();
 
 }  // namespace
 
-bool readPlainLineByTokens(std::string_view line, LineFacts& facts) {
+bool readPlainLine(std::string_view line, LineFacts& facts) {
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
   // One pass over the bytes.  The closing "]" is neither a name's byte nor
   // passed over by a value's scan, so both scans stop at it by themselves.
@@ -295,7 +240,9 @@ bool readPlainLineByTokens(std::string_view line, LineFacts& facts) {
       composed = false;
     previous = name;
     previousLength = nameLength;
-    takeValue(name, nameLength, text, facts);
+    const unsigned bucket = factBucket(nameKey(name, nameLength, end + 1), nameLength);
+    if (std::string_view* fact = factOf(facts, bucket)) *fact = text;
+    if (bucket == kDepends) facts.hasDepends = true;
     p = close + 1;
     if (p == end) {
       facts.composed = composed;
@@ -306,164 +253,239 @@ bool readPlainLineByTokens(std::string_view line, LineFacts& facts) {
   }
 }
 
-bool readPlainLine(std::string_view line, LineFacts& facts) {
-#if PLOVIK_LINE_BLOCKS
-  if (kBlocks) return readPlainLineByBlocks(line, facts);
-#endif
-  return readPlainLineByTokens(line, facts);
+namespace {
+
+// The task lines of `text` from `at`, the first of them numbered
+// `lineNumber` + 1, one by one as forEachTaskLine walks them.
+bool readLinesFrom(std::string_view text, std::size_t at, int lineNumber, TakePlainLine take,
+                   void* context) {
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    const bool fed = end != std::string_view::npos;
+    if (!fed) end = text.size();
+    ++lineNumber;
+    if (end - at + fed > 3) {
+      const std::string_view line = text.substr(at, end - at);
+      LineFacts facts;
+      if (!readPlainLine(line, facts) || !take(context, line, lineNumber, facts)) return false;
+    }
+    at = end + 1;
+  }
+  return true;
 }
 
-bool blockReaderRuns() {
-#if PLOVIK_LINE_BLOCKS
-  return kBlocks;
-#else
-  return false;
-#endif
+}  // namespace
+
+bool readPlainLinesOneByOne(std::string_view text, TakePlainLine take, void* context) {
+  return readLinesFrom(text, 0, 0, take, context);
 }
 
 #if !PLOVIK_LINE_BLOCKS
-bool readPlainLineByBlocks(std::string_view line, LineFacts& facts) {
-  return readPlainLineByTokens(line, facts);
+bool readPlainLines(std::string_view text, TakePlainLine take, void* context) {
+  return readLinesFrom(text, 0, 0, take, context);
 }
 #else
-// Appends to `to` the place `at` + i of each bit i of `mask`, four at a
-// time: the places past the last are written but not counted.
-PLOVIK_BLOCKS_INLINE std::uint32_t* appendPlaces(std::uint64_t mask, std::uint32_t at,
-                                                  std::uint32_t* to) {
-  const int count = __builtin_popcountll(mask);
-  std::uint32_t* const end = to + count;
-  while (to < end) {
-    for (int i = 0; i < 4; ++i) {
-      to[i] = at + static_cast<std::uint32_t>(__builtin_ctzll(mask | std::uint64_t(1) << 63));
-      mask = _blsr_u64(mask);
-    }
-    to += 4;
-  }
-  return end;
+namespace {
+
+// The classes of 64 bytes of a whole text.
+struct TextClasses {
+  std::uint64_t quote, colon, blank, name, feed, close, open, escaped;
+};
+
+PLOVIK_BLOCKS_INLINE TextClasses classifyText(const char* p) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  TextClasses c;
+  c.quote = equal(low, high, '"');
+  c.colon = equal(low, high, ':');
+  c.blank = equal(low, high, ' ');
+  c.name = ~bits(notName(low), notName(high));
+  c.feed = equal(low, high, '\n');
+  c.close = equal(low, high, ']');
+  c.open = equal(low, high, '[');
+  // Of the escaped bytes, "[" is in every line: a tab or "&" is rare.
+  const __m256i tab = _mm256_set1_epi8('\t');
+  const __m256i amp = _mm256_set1_epi8('&');
+  const __m256i odd = _mm256_or_si256(
+      _mm256_or_si256(_mm256_cmpeq_epi8(low, tab), _mm256_cmpeq_epi8(low, amp)),
+      _mm256_or_si256(_mm256_cmpeq_epi8(high, tab), _mm256_cmpeq_epi8(high, amp)));
+  c.escaped = c.open;
+  if (!_mm256_testz_si256(odd, odd)) c.escaped |= equal(low, high, '\t') | equal(low, high, '&');
+  return c;
 }
 
-PLOVIK_BLOCKS_TARGET bool readPlainLineByBlocks(std::string_view line, LineFacts& facts) {
-  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  // The bytes between the brackets, 64 at a time.  Outside the values (the
-  // bytes after an odd quote up to the even one after it) a line of this
-  // form holds names, each colon precedes the quote that opens a value and
-  // follows a name's byte, and a blank follows each quote that closes a
-  // value but the last, which is the line's last byte (so that a name
-  // follows the blank: nothing else may).  The masks compare each block
-  // with the last bit of the one before.
-  const char* const body = line.data() + 1;
-  const std::size_t size = line.size() - 2;
-  if (body[size - 1] != '"') return false;
-  // The places of the colons and of the closing quotes, the kth of each the
-  // kth token's.  A line of more tokens than they hold, or too long for
-  // their numbers, is read one token after the other.
-  constexpr std::size_t kTokens = 64;
-  std::uint32_t colons[kTokens + 4];
-  std::uint32_t ends[kTokens + 4];
-  if (size > UINT32_MAX - 64) return readPlainLineByTokens(line, facts);
-  std::uint32_t* colonEnd = colons;
-  std::uint32_t* endEnd = ends;
-  std::uint64_t inside = 0;  // all set when the block before ended in a value
-  std::uint64_t colonBefore = 0, nameBefore = 0, closeBefore = 0;
+}  // namespace
+
+PLOVIK_BLOCKS_TARGET bool readPlainLines(std::string_view text, TakePlainLine take,
+                                         void* context) {
+  if (!kBlocks) return readLinesFrom(text, 0, 0, take, context);
+  // The text's lines as one stream of 64-byte blocks, each byte's classes
+  // as bit masks, bit i for byte i.  The values are the bytes after an odd
+  // quote up to the even one after it (a carry-less prefix of the quotes).
+  // Outside them a line of this form holds a "[" where it starts, names,
+  // colons, blanks, and a "]" before its line feed, and nothing else; each
+  // colon precedes the quote that opens a value and follows a name's byte;
+  // a blank or the "]" follows each quote that closes a value, and the blank
+  // or "]" follows one (so that a name follows a blank: nothing else may).
+  // The masks are shifted against each other, with the last bit of the
+  // block before.  A line is given to `take` once the block of its line
+  // feed is checked.  At the first block that breaks the rules (a line of
+  // another form, too short, or spoilt) the lines from the first one not
+  // yet given are read one by one, which tells.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  int lineNumber = 0;
+  std::size_t lineAt = 0;  // where the first line not yet given starts
+  // Carried from the block before: whether it ended in a value, and its last
+  // colon, blank, name byte, feed, "]" and closing quote; the text starts as
+  // a line does.
+  std::uint64_t inside = 0;
+  std::uint64_t colonBefore = 0, nameBefore = 0, feedBefore = 1, closeBefore = 0, endBefore = 0;
+  // The token being read: where its name starts, the colon after it, and
+  // the last escaped byte in a value.
+  std::size_t nameAt = 1, colonAt = 0, escapedAt = 0;
+  bool anyEscaped = false;
+  // The line being read.
   bool composed = true;
+  std::uint64_t previousKey = 0;
+  std::size_t previousAt = 0, previousLength = 0;
+  const char* valueAt[8];
+  std::size_t valueLength[8];
+  unsigned taken = 0;
+  // A line whose feed is in the next block, given once that is checked.
+  bool held = false;
+  LineFacts heldFacts;
+  std::size_t heldEnd = 0;
+
+  auto give = [&](std::size_t end, const LineFacts& facts) {
+    ++lineNumber;
+    const bool more = take(context, text.substr(lineAt, end - lineAt), lineNumber, facts);
+    lineAt = end + 1;
+    return more;
+  };
   for (std::size_t at = 0; at < size; at += 64) {
     const std::size_t left = size - at;
     std::uint64_t valid = ~std::uint64_t(0);
-    BlockClasses c;
+    TextClasses c;
     if (left >= 64) {
-      c = classify(body + at);
+      c = classifyText(data + at);
     } else {
       valid = (std::uint64_t(1) << left) - 1;
       unsigned shift = 0;
       alignas(32) char copy[64];
-      const char* from = body + size - 64;
+      const char* from = data + size - 64;
       if (size < 64) {
-        // Too short to read 64 bytes of the line: a copy, the rest zero.
-        std::memcpy(copy, body, size);
+        std::memcpy(copy, data, size);
         std::memset(copy + size, 0, sizeof copy - size);
         from = copy;
       } else {
-        // The last 64 bytes, less those of the block before.
         shift = static_cast<unsigned>(64 - left);
       }
-      c = classify(from);
-      for (std::uint64_t* mask : {&c.quote, &c.close, &c.colon, &c.blank, &c.escaped, &c.name})
+      c = classifyText(from);
+      for (std::uint64_t* mask :
+           {&c.quote, &c.colon, &c.blank, &c.name, &c.feed, &c.close, &c.open, &c.escaped})
         *mask = (*mask >> shift) & valid;
     }
     const std::uint64_t in = (prefixOdd(c.quote) ^ inside) & valid;
-    const std::uint64_t open = c.quote & in;
+    const std::uint64_t opening = c.quote & in;
     const std::uint64_t closing = c.quote & ~in;
     const std::uint64_t outside = ~in & ~c.quote & valid;
     const std::uint64_t colon = outside & c.colon;
     const std::uint64_t blank = outside & c.blank;
     const std::uint64_t name = outside & c.name;
+    const std::uint64_t feed = outside & c.feed;
+    const std::uint64_t close = outside & c.close;
+    const std::uint64_t starts = ((feed << 1) | feedBefore) & valid;
+    const std::uint64_t afterEnd = ((closing << 1) | endBefore) & valid;
     const std::uint64_t wrong =
-        c.close | (outside & ~(c.name | c.colon | c.blank)) |
-        ((open ^ ((colon << 1) | colonBefore)) & valid) | (colon & ~((name << 1) | nameBefore)) |
-        ((blank ^ ((closing << 1) | closeBefore)) & valid);
-    if (wrong) return false;
-    if (in & ~c.quote & c.escaped) composed = false;
-    if (endEnd - ends > static_cast<std::ptrdiff_t>(kTokens - 16))
-      return readPlainLineByTokens(line, facts);
-    colonEnd = appendPlaces(colon, static_cast<std::uint32_t>(at), colonEnd);
-    endEnd = appendPlaces(closing, static_cast<std::uint32_t>(at), endEnd);
-    // Of the last block, its last byte's.
-    inside = 0 - (in >> (left >= 64 ? 63 : left - 1) & 1);
+        (in & (c.feed | c.close)) |
+        (outside & ~(c.name | c.colon | c.blank | c.feed | c.close | c.open)) |
+        ((outside & c.open) ^ starts) | ((((close << 1) | closeBefore) & valid) ^ feed) |
+        ((opening ^ ((colon << 1) | colonBefore)) & valid) |
+        (colon & ~((name << 1) | nameBefore)) | (blank & ~afterEnd) | (afterEnd & ~(blank | close)) |
+        (close & ~afterEnd);
+    if (wrong) return readLinesFrom(text, lineAt, lineNumber, take, context);
+    if (held) {
+      held = false;
+      if (!give(heldEnd, heldFacts)) return false;
+    }
+    const std::uint64_t escaped = c.escaped & in & ~c.quote;
+    for (std::uint64_t ends = closing; ends; ends &= ends - 1) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(ends));
+      const std::size_t here = at + bit;
+      const std::uint64_t colonsBefore = _bzhi_u64(colon, bit);
+      if (colonsBefore) colonAt = at + 63 - static_cast<unsigned>(__builtin_clzll(colonsBefore));
+      const std::uint64_t escapesBefore = _bzhi_u64(escaped, bit);
+      if (escapesBefore) {
+        escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escapesBefore));
+        anyEscaped = true;
+      }
+      const char* const nameStart = data + nameAt;
+      const std::size_t nameLength = colonAt - nameAt;
+      const std::size_t valueStart = colonAt + 2;
+      const std::string_view value(data + valueStart, here - valueStart);
+      const std::uint64_t key = nameKey(nameStart, nameLength, data + size);
+      const std::uint64_t earlier = __builtin_bswap64(previousKey);
+      const std::uint64_t later = __builtin_bswap64(key);
+      bool rising = later > earlier;
+      if (later == earlier && nameLength >= 8 && previousLength >= 8)
+        rising = rises(std::string_view(data + previousAt, previousLength),
+                       std::string_view(nameStart, nameLength));
+      composed &= rising & !value.empty() & !(anyEscaped && escapedAt >= valueStart);
+      previousKey = key;
+      previousAt = nameAt;
+      previousLength = nameLength;
+      const unsigned bucket = factBucket(key, nameLength);
+      valueAt[bucket] = value.data();
+      valueLength[bucket] = value.size();
+      taken |= 1u << bucket;
+      nameAt = here + 2;
+      if (here + 1 < size && data[here + 1] == ']') {
+        // The line's last token.
+        auto fact = [&](unsigned bucket) {
+          return taken >> bucket & 1 ? std::string_view(valueAt[bucket], valueLength[bucket])
+                                     : std::string_view();
+        };
+        LineFacts facts;
+        facts.uuid = fact(kUuid);
+        facts.status = fact(kStatus);
+        facts.project = fact(kProject);
+        facts.due = fact(kDue);
+        facts.priority = fact(kPriority);
+        facts.wait = fact(kWait);
+        facts.depends = fact(kDepends);
+        facts.hasDepends = taken >> kDepends & 1;
+        facts.composed = composed;
+        composed = true;
+        previousKey = 0;
+        previousLength = 0;
+        taken = 0;
+        nameAt = here + 4;
+        if (here + 2 < at + 64 || here + 2 >= size) {
+          if (!give(here + 2, facts)) return false;
+        } else {
+          held = true;
+          heldFacts = facts;
+          heldEnd = here + 2;
+        }
+      }
+    }
+    const std::uint64_t lastBit = left >= 64 ? 63 : left - 1;
+    inside = 0 - (in >> lastBit & 1);
+    if (colon) colonAt = at + 63 - static_cast<unsigned>(__builtin_clzll(colon));
+    if (escaped) {
+      escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escaped));
+      anyEscaped = true;
+    }
     colonBefore = colon >> 63;
     nameBefore = name >> 63;
-    closeBefore = closing >> 63;
+    feedBefore = feed >> 63;
+    closeBefore = close >> 63;
+    endBefore = closing >> 63;
   }
-  // The last quote must close a value.
-  if (inside) return false;
-
-  // The last value of each fact's name, by bucket, and the buckets taken
-  // (those not taken are left unset).
-  const char* valueAt[8];
-  std::size_t valueLength[8];
-  unsigned taken = 0;
-  const char* const lineEnd = line.data() + line.size();
-  std::uint64_t previousKey = 0;
-  std::size_t nameAt = 0;
-  const std::size_t tokens = static_cast<std::size_t>(endEnd - ends);
-  for (std::size_t k = 0; k < tokens; ++k) {
-    const char* const nameStart = body + nameAt;
-    const std::size_t nameLength = colons[k] - nameAt;
-    const std::size_t valueStart = colons[k] + 2;
-    const std::string_view text(body + valueStart, ends[k] - valueStart);
-    const std::uint64_t key = nameKey(nameStart, nameLength, lineEnd);
-    // Names compare as their keys, byte by byte, unless the keys are the
-    // same and might not be the whole names.  The first name's key is
-    // above the 0 that stands before it.
-    const std::uint64_t earlier = __builtin_bswap64(previousKey);
-    const std::uint64_t later = __builtin_bswap64(key);
-    bool rising = later > earlier;
-    if (later == earlier && nameLength >= 8 && k > 0) {
-      const std::size_t previousAt = k > 1 ? ends[k - 2] + 2 : 0;
-      rising = rises(std::string_view(body + previousAt, colons[k - 1] - previousAt),
-                     std::string_view(nameStart, nameLength));
-    }
-    composed &= rising & !text.empty();
-    previousKey = key;
-    const unsigned bucket = factBucket(key, nameLength);
-    valueAt[bucket] = text.data();
-    valueLength[bucket] = text.size();
-    taken |= 1u << bucket;
-    nameAt = ends[k] + 2;
-  }
-  auto value = [&](unsigned bucket) {
-    return taken >> bucket & 1 ? std::string_view(valueAt[bucket], valueLength[bucket])
-                               : std::string_view();
-  };
-  facts.status = value(0);
-  facts.uuid = value(1);
-  facts.project = value(2);
-  facts.priority = value(4);
-  facts.wait = value(5);
-  facts.depends = value(6);
-  facts.hasDepends = taken >> 6 & 1;
-  facts.due = value(7);
-  facts.composed = composed;
-  return true;
+  if (held && !give(heldEnd, heldFacts)) return false;
+  // A last line without its "]" or cut short is left: one by one, it tells.
+  return readLinesFrom(text, lineAt, lineNumber, take, context);
 }
 #endif
 

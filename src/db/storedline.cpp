@@ -112,7 +112,7 @@ std::uint64_t nameKey(const char* name, std::size_t length, const char* lineEnd)
   else
     for (std::size_t i = 0; i < length; ++i)
       key |= std::uint64_t(static_cast<unsigned char>(name[i])) << 8 * i;
-  return length < 8 ? key & ((std::uint64_t(1) << 8 * length) - 1) : key;
+  return length < 8 ? key & ~(~std::uint64_t(0) << 8 * length) : key;
 }
 
 constexpr std::uint64_t keyOf(const char* name) {
@@ -129,17 +129,16 @@ enum : unsigned {
 };
 struct FactName {
   std::uint64_t key;
-  std::size_t length;
 };
-constexpr FactName kFactNames[8] = {
-    {keyOf("status"), 6},  {keyOf("uuid"), 4}, {keyOf("project"), 7}, {0, 0},
-    {keyOf("priority"), 8}, {keyOf("wait"), 4}, {keyOf("depends"), 7}, {keyOf("due"), 3}};
+constexpr FactName kFactNames[8] = {{keyOf("status")},   {keyOf("uuid")}, {keyOf("project")},
+                                    {0},                  {keyOf("priority")}, {keyOf("wait")},
+                                    {keyOf("depends")},   {keyOf("due")}};
 
-// The bucket of the value of the name with this key and length.
+// The bucket of the value of the name with this key and length.  A key
+// is the whole of a name shorter than eight bytes (no name holds a NUL).
 unsigned factBucket(std::uint64_t key, std::size_t length) {
   const unsigned bucket = static_cast<unsigned>((key * kSpread) >> 61);
-  const bool fact = kFactNames[bucket].key == key && kFactNames[bucket].length == length;
-  return fact ? bucket : kOther;
+  return kFactNames[bucket].key == key && length <= 8 ? bucket : kOther;
 }
 
 // The fact that the value of a name in this bucket is, or nullptr.
@@ -343,11 +342,10 @@ PLOVIK_BLOCKS_TARGET bool readPlainLines(std::string_view text, TakePlainLine ta
   std::uint64_t colonBefore = 0, nameBefore = 0, feedBefore = 1, closeBefore = 0, endBefore = 0;
   // The token being read: where its name starts, the colon after it, and
   // the last escaped byte in a value.
-  std::size_t nameAt = 1, colonAt = 0, escapedAt = 0;
-  bool anyEscaped = false;
+  std::size_t nameAt = 1, colonAt = 0, escapedAt = 0;  // no value starts at 0
   // The line being read.
   bool composed = true;
-  std::uint64_t previousKey = 0;
+  std::uint64_t earlier = 0;  // the key of the name before, as `later` below
   std::size_t previousAt = 0, previousLength = 0;
   const char* valueAt[8];
   std::size_t valueLength[8];
@@ -416,23 +414,20 @@ PLOVIK_BLOCKS_TARGET bool readPlainLines(std::string_view text, TakePlainLine ta
       const std::uint64_t colonsBefore = _bzhi_u64(colon, bit);
       if (colonsBefore) colonAt = at + 63 - static_cast<unsigned>(__builtin_clzll(colonsBefore));
       const std::uint64_t escapesBefore = _bzhi_u64(escaped, bit);
-      if (escapesBefore) {
-        escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escapesBefore));
-        anyEscaped = true;
-      }
+      if (escapesBefore) escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escapesBefore));
       const char* const nameStart = data + nameAt;
       const std::size_t nameLength = colonAt - nameAt;
       const std::size_t valueStart = colonAt + 2;
       const std::string_view value(data + valueStart, here - valueStart);
       const std::uint64_t key = nameKey(nameStart, nameLength, data + size);
-      const std::uint64_t earlier = __builtin_bswap64(previousKey);
+      // The key in the bytes' order, as names compare.
       const std::uint64_t later = __builtin_bswap64(key);
       bool rising = later > earlier;
       if (later == earlier && nameLength >= 8 && previousLength >= 8)
         rising = rises(std::string_view(data + previousAt, previousLength),
                        std::string_view(nameStart, nameLength));
-      composed &= rising & !value.empty() & !(anyEscaped && escapedAt >= valueStart);
-      previousKey = key;
+      composed &= rising & !value.empty() & (escapedAt < valueStart);
+      earlier = later;
       previousAt = nameAt;
       previousLength = nameLength;
       const unsigned bucket = factBucket(key, nameLength);
@@ -457,7 +452,7 @@ PLOVIK_BLOCKS_TARGET bool readPlainLines(std::string_view text, TakePlainLine ta
         facts.hasDepends = taken >> kDepends & 1;
         facts.composed = composed;
         composed = true;
-        previousKey = 0;
+        earlier = 0;
         previousLength = 0;
         taken = 0;
         nameAt = here + 4;
@@ -473,10 +468,7 @@ PLOVIK_BLOCKS_TARGET bool readPlainLines(std::string_view text, TakePlainLine ta
     const std::uint64_t lastBit = left >= 64 ? 63 : left - 1;
     inside = 0 - (in >> lastBit & 1);
     if (colon) colonAt = at + 63 - static_cast<unsigned>(__builtin_clzll(colon));
-    if (escaped) {
-      escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escaped));
-      anyEscaped = true;
-    }
+    if (escaped) escapedAt = at + 63 - static_cast<unsigned>(__builtin_clzll(escaped));
     colonBefore = colon >> 63;
     nameBefore = name >> 63;
     feedBefore = feed >> 63;

@@ -1,6 +1,8 @@
 // The stored pending tasks as a scan of their lines or a parse gives them.
 #include "PendingView.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -169,6 +171,25 @@ const Task* PendingView::task(int id) {
 const std::vector<StoredFacts>& PendingView::scannedFacts() const {
   static const std::vector<StoredFacts> none;
   return mFactsScanned ? mFacts : none;
+}
+
+bool PendingView::scannedUuid(std::string_view uuid) const {
+  // The uuids differ in their first bytes nearly always: those compared
+  // inline, the rest only where they agree.
+  if (uuid.size() < sizeof(std::uint64_t)) {
+    for (const auto& facts : scannedFacts())
+      if (facts.uuid == uuid) return true;
+    return false;
+  }
+  std::uint64_t head;
+  std::memcpy(&head, uuid.data(), sizeof head);
+  for (const auto& facts : scannedFacts()) {
+    if (facts.uuid.size() != uuid.size()) continue;
+    std::uint64_t other;
+    std::memcpy(&other, facts.uuid.data(), sizeof other);
+    if (other == head && facts.uuid == uuid) return true;
+  }
+  return false;
 }
 
 void PendingView::takeUnscannedTexts(std::vector<std::string>& texts) {

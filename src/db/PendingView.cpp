@@ -10,6 +10,7 @@
 #include "Timer.h"
 #include "datafiles.h"
 #include "storedline.h"
+#include "tasklines.h"
 
 void PendingView::forget() {
   mFacts.clear();
@@ -67,9 +68,17 @@ bool PendingView::scanLines(std::string_view text, Took took) {
   return readPlainLines(text, take);
 }
 
-// The room kept for the task lines of a text of n bytes is n / this: few
-// lines are shorter.
-constexpr std::size_t kShortestLikelyLine = 64;
+// Room for the task lines of `text`: their number as its first lines
+// suggest, and a little more.  Counting them all would read the text once
+// more; room that is reserved but never written still costs the zeroing of
+// whole pages where the heap is on huge pages.
+std::size_t likelyLines(std::string_view text) {
+  const std::string_view sample = text.substr(0, 16 * 1024);
+  const std::size_t lines = lineCount(sample);
+  if (sample.size() == text.size()) return lines;
+  return static_cast<std::size_t>(static_cast<double>(text.size()) / sample.size() * lines * 1.05) +
+         16;
+}
 
 bool PendingView::scan() {
   const auto& locations = mTdb.mLocations;
@@ -81,9 +90,7 @@ bool PendingView::scan() {
     mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
                       mScannedTexts[i]);
     const std::string_view text = mScannedTexts[i].view();
-    // A guess, not a count: counting would read the text once more, and
-    // room not written to costs no memory.
-    mFacts.reserve(mFacts.size() + text.size() / kShortestLikelyLine + 1);
+    mFacts.reserve(mFacts.size() + likelyLines(text));
     mScannedLines.reserve(mFacts.capacity());
     const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
       mScannedLines.push_back(
@@ -117,7 +124,7 @@ void PendingView::addCompletedFacts() {
       mScannedTexts.emplace_back();
       mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
                         mScannedTexts.back());
-      mFacts.reserve(mFacts.size() + mScannedTexts.back().view().size() / kShortestLikelyLine + 1);
+      mFacts.reserve(mFacts.size() + likelyLines(mScannedTexts.back().view()));
       plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, bool) {});
     }
     if (plain) return;

@@ -352,9 +352,7 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (task.value("uuid") == uuid) return true;
-      for (const auto& facts : mView.scannedFacts())
-        if (facts.uuid == uuid) return true;
-      return false;
+      return mView.scannedUuid(uuid);
     }
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());

@@ -17,13 +17,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "TDB.h"
 #include "datafiles.h"
@@ -204,6 +208,46 @@ void replaceDescriptor(int& held, int fd) {
   held = fd;
 }
 
+namespace {
+
+// Writes the pieces (none of them empty) from `offset` on, as many as one
+// call takes at a time.
+bool writePieces(int fd, std::vector<iovec>& pieces, off_t offset) {
+  size_t next = 0;
+  while (next < pieces.size()) {
+    const int batch = static_cast<int>(std::min<size_t>(pieces.size() - next, IOV_MAX));
+    const ssize_t n = pwritev(fd, &pieces[next], batch, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    offset += n;
+    // A short write leaves the rest of a piece for the next call.
+    for (size_t written = static_cast<size_t>(n); written > 0; ++next) {
+      iovec& piece = pieces[next];
+      if (written < piece.iov_len) {
+        piece.iov_base = static_cast<char*>(piece.iov_base) + written;
+        piece.iov_len -= written;
+        break;
+      }
+      written -= piece.iov_len;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TDB::writeReplacement(const Change& change) {
+  if (change.pieces.empty()) return writeAt(change.fd, change.contents, 0);
+  std::vector<iovec> pieces;
+  pieces.reserve(change.pieces.size());
+  for (const auto& piece : change.pieces) {
+    if (piece.length == 0) continue;
+    const char* text = piece.text ? piece.text : change.contents.data();
+    pieces.push_back({const_cast<char*>(text + piece.offset), piece.length});
+  }
+  return writePieces(change.fd, pieces, 0);
+}
+
 bool isDataName(const std::string& name) {
   return name == kPendingName || name == kCompletedName || name == kUndoName;
 }
@@ -344,7 +388,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (mLock) flock(c.fd, LOCK_EX | LOCK_NB);
     struct stat st;
     if (stat(c.target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
-    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(fileName(c));
+    if (!writeReplacement(c) || fsync(c.fd) != 0) fail(fileName(c));
   }
   // The journal names the new files: their entries must be on the disk
   // before it is, or recovery would take a lost one for renamed already.

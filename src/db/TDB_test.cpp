@@ -893,12 +893,13 @@ TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
 }
 
 // Thousands of changes between copied lines take more pieces than one write
-// call takes: the file still comes out whole and in order, from a scan and
-// from a parse alike.
+// call takes, and the file of several megabytes goes out in several windows:
+// it still comes out whole and in order, from a scan and from a parse alike.
 TEST_F(TDBTest, RewriteOfManyScatteredChangesWritesEveryLineInOrder) {
   const int count = 3000;
   std::string text;
-  for (int n = 1; n <= count; ++n) text += testTaskLine(n, "task " + std::to_string(n));
+  for (int n = 1; n <= count; ++n)
+    text += testTaskLine(n, "task " + std::to_string(n) + std::string(n % 1500, 'x'));
   for (const bool scan : {true, false}) {
     writeTextFile(file("pending.data"), text);
     tdb.lock(true);

@@ -210,13 +210,11 @@ void replaceDescriptor(int& held, int fd) {
 
 namespace {
 
-// Writes the pieces (none of them empty) from `offset` on, as many as one
-// call takes at a time.
+// Writes the pieces (none of them empty, at most IOV_MAX) from `offset` on.
 bool writePieces(int fd, std::vector<iovec>& pieces, off_t offset) {
   size_t next = 0;
   while (next < pieces.size()) {
-    const int batch = static_cast<int>(std::min<size_t>(pieces.size() - next, IOV_MAX));
-    const ssize_t n = pwritev(fd, &pieces[next], batch, offset);
+    const ssize_t n = pwritev(fd, &pieces[next], static_cast<int>(pieces.size() - next), offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     offset += n;
@@ -236,16 +234,43 @@ bool writePieces(int fd, std::vector<iovec>& pieces, off_t offset) {
 
 }  // namespace
 
+// A replacement goes out a window at a time, the disk starting on each
+// window while the next is copied: the fsync that follows then waits for
+// less.  Nothing is durable before that fsync, as before.
 bool TDB::writeReplacement(const Change& change) {
-  if (change.pieces.empty()) return writeAt(change.fd, change.contents, 0);
   std::vector<iovec> pieces;
-  pieces.reserve(change.pieces.size());
-  for (const auto& piece : change.pieces) {
-    if (piece.length == 0) continue;
-    const char* text = piece.text ? piece.text : change.contents.data();
-    pieces.push_back({const_cast<char*>(text + piece.offset), piece.length});
+  if (change.pieces.empty()) {
+    pieces.push_back({const_cast<char*>(change.contents.data()), change.contents.size()});
+  } else {
+    pieces.reserve(change.pieces.size());
+    for (const auto& piece : change.pieces) {
+      const char* text = piece.text ? piece.text : change.contents.data();
+      pieces.push_back({const_cast<char*>(text + piece.offset), piece.length});
+    }
   }
-  return writePieces(change.fd, pieces, 0);
+  const size_t kWindow = 1 << 20;
+  std::vector<iovec> window;
+  off_t offset = 0;
+  size_t next = 0;
+  size_t taken = 0;  // of pieces[next]
+  while (next < pieces.size()) {
+    window.clear();
+    size_t bytes = 0;
+    while (next < pieces.size() && bytes < kWindow && window.size() < IOV_MAX) {
+      const size_t take = std::min(pieces[next].iov_len - taken, kWindow - bytes);
+      if (take > 0) window.push_back({static_cast<char*>(pieces[next].iov_base) + taken, take});
+      bytes += take;
+      taken += take;
+      if (taken == pieces[next].iov_len) {
+        ++next;
+        taken = 0;
+      }
+    }
+    if (!writePieces(change.fd, window, offset)) return false;
+    if (bytes > 0) sync_file_range(change.fd, offset, static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+    offset += static_cast<off_t>(bytes);
+  }
+  return true;
 }
 
 bool isDataName(const std::string& name) {

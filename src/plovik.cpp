@@ -9,10 +9,13 @@
 #include <string>
 
 #include "Context.h"
+#include "heap.h"
 
 Context context;
 
 int main(int argc, char** argv) {
+  preferHugePages();
+
   // Under a file-size limit a write past it must fail with EFBIG, so that
   // the database takes the change back and says so; the default action of
   // SIGXFSZ would end the process in the middle of the write instead.

@@ -585,7 +585,16 @@ void TDB::commitScanned() {
       },
       [&](size_t i) { return mView.origin(i); },
       [&](size_t i) -> const Task& { return *mView.task(static_cast<int>(i) + 1); },
-      [&](size_t i) { return mView.composedLine(i); });
+      [&](size_t i) {
+        const std::string_view composed = mView.composedLine(i);
+        if (!composed.empty()) return composed;
+        // A line the scan could not judge (one with an escape, say) is
+        // copied too where the writer would write it again as it stands.
+        const PendingView::ScannedLine& place = mView.mScannedLines[i];
+        const std::string_view stored =
+            mView.mScannedTexts[place.location].view().substr(place.offset, place.length);
+        return composesAsStored(stored) ? stored : std::string_view();
+      });
 
   // The file is rewritten; the next reading takes it from there.
   mModified.clear();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string_view>
 
 #include "Context.h"
@@ -126,6 +127,25 @@ void TDB::readTaskText(int fd, const std::string& file, StoredText& text) const 
   readTaskText(fd, file, text.copy());
 }
 
+void TDB::parseTaskLine(Task& task, std::string_view line, int lineNumber,
+                        const std::string& file, bool* composed) {
+  try {
+    // A line in the stored form is read in place; the task parser, with
+    // the older forms, gets a copy of any other.
+    try {
+      task.Record::parse(line, composed);
+    } catch (const std::string&) {
+      if (composed) *composed = false;
+      task.parse(std::string(line));
+    }
+  } catch (const std::string& error) {
+    const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
+    if (const char* damage = lineDamage(line))
+      throw std::string("Damaged task line (") + damage + ")" + where;
+    throw error + where;
+  }
+}
+
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
                         bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;
@@ -141,28 +161,18 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
   forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
     tasks.emplace_back();
     Task& task = tasks.back();
+    bool composed = false;
     try {
-      // A line in the stored form is read in place; the task parser, with
-      // the older forms, gets a copy of any other.
-      bool composed = false;
-      try {
-        task.Record::parse(line, keepLines ? &composed : nullptr);
-      } catch (const std::string&) {
-        composed = false;
-        task.parse(std::string(line));
-      }
-      if (keepLines) {
-        mStoredLine.resize(tasks.size());
-        if (composed)
-          mStoredLine.back() = {static_cast<std::uint32_t>(line.data() - text.data()),
-                                static_cast<std::uint32_t>(line.size())};
-      }
-    } catch (const std::string& error) {
+      parseTaskLine(task, line, lineNumber, file, keepLines ? &composed : nullptr);
+    } catch (...) {
       tasks.pop_back();
-      const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
-      if (const char* damage = lineDamage(line))
-        throw std::string("Damaged task line (") + damage + ")" + where;
-      throw error + where;
+      throw;
+    }
+    if (keepLines) {
+      mStoredLine.resize(tasks.size());
+      if (composed)
+        mStoredLine.back() = {static_cast<std::uint32_t>(line.data() - text.data()),
+                              static_cast<std::uint32_t>(line.size())};
     }
     if (pending) {
       task.id = mId++;
@@ -297,6 +307,92 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
     take(mCompleted);
   }
   return static_cast<int>(tasks.size());
+}
+
+namespace {
+
+// Hands on the tasks that pass a filter, and counts them.
+class Offer {
+ public:
+  Offer(Filter& filter, const std::function<void(const Task&)>& each)
+      : mFilter(filter), mAll(filter.empty()), mEach(each) {}
+  void operator()(const Task& task) {
+    if (!mAll && !mFilter.pass(task)) return;
+    mEach(task);
+    ++count;
+  }
+  int count = 0;
+
+ private:
+  Filter& mFilter;
+  const bool mAll;
+  const std::function<void(const Task&)>& mEach;
+};
+
+}  // namespace
+
+int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  Offer offer(filter, each);
+  {
+    Timer timer("TDB::loadPending");
+    if (mView.scanned() && mNew.empty()) {
+      // The ID maps take what a parse would record; then the view lets go
+      // of the scan, so that the IDs are looked up in the maps, and the
+      // lines are read from its texts, taken over until the last task.
+      const size_t count = mView.scannedCount();
+      const std::vector<StoredFacts>& facts = mView.scannedFacts();
+      mIds.reserve(count);
+      for (size_t i = 0; i < count; ++i) mIds.record(static_cast<int>(i) + 1, facts[i].uuid);
+      std::vector<StoredText> texts;
+      texts.swap(mView.mScannedTexts);
+      std::vector<PendingView::ScannedLine> lines;
+      lines.swap(mView.mScannedLines);
+      mView.forget();
+      // One task at a time, none kept: a parsed task is many times the
+      // size of its line.
+      Task task;
+      for (size_t i = 0; i < count; ++i) {
+        const auto& place = lines[i];
+        parseTaskLine(task, texts[place.location].view().substr(place.offset, place.length),
+                      place.lineNumber, mLocations[place.location].path + "/" + kPendingName,
+                      nullptr);
+        task.id = static_cast<int>(i) + 1;
+        offer(task);
+      }
+    } else {
+      readPending();
+      for (const auto& task : mPending) offer(task);
+      for (const auto& task : mNew) offer(task);
+    }
+  }
+  return offer.count;
+}
+
+int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  const int pending = loadPendingEach(filter, each);
+  if (pendingOnly(filter)) {
+    context.debug("load optimization short circuit");
+    return pending;
+  }
+  Offer offer(filter, each);
+  Timer timer("TDB::loadCompleted");
+  if (mCompletedLoaded) {
+    for (const auto& task : mCompleted) offer(task);
+    return pending + offer.count;
+  }
+  Task task;
+  std::string text;
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    const std::string file = mLocations[i].path + "/" + kCompletedName;
+    readTaskText(mLocations[i].completed, file, text);
+    forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
+      parseTaskLine(task, line, lineNumber, file, nullptr);
+      task.id = 0;
+      offer(task);
+      return true;
+    });
+  }
+  return pending + offer.count;
 }
 
 int TDB::nextId() { return mId++; }

@@ -498,9 +498,7 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (task.value("uuid") == uuid) return true;
-      for (const auto& facts : mView.scannedFacts())
-        if (facts.uuid == uuid) return true;
-      return false;
+      return mView.scannedUuid(uuid);
     }
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
@@ -579,19 +577,23 @@ std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Orig
   }
   for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
 
-  // The new file is about the old one plus the lines the undo blocks hold.
-  Location& first = mLocations[0];
-  std::string& contents = changes[0].contents;
-  const off_t oldSize = sizeOf(first.pending);
-  contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
-  // Lines copied as they stand that follow each other in the stored text
-  // are copied as one run, line feeds and all.
+  // The new file is written in pieces: the lines copied as they stand go
+  // straight from the stored text (each run of lines that follow each other
+  // in one piece, line feeds and all), the composed ones from `contents`.
+  Change& file = changes[0];
+  std::string& contents = file.contents;
+  static const char kLineFeed = '\n';
+  auto composed = [&](const Task& task) {
+    const size_t from = contents.size();
+    task.composeF4(contents);
+    file.pieces.push_back({nullptr, from, contents.size() - from});
+  };
   const char* runStart = nullptr;
   const char* runEnd = nullptr;
   auto flushRun = [&]() {
     if (!runStart) return;
-    contents.append(runStart, static_cast<size_t>(runEnd - runStart));
-    contents += '\n';
+    file.pieces.push_back({runStart, 0, static_cast<size_t>(runEnd - runStart)});
+    file.pieces.push_back({&kLineFeed, 0, 1});
     runStart = nullptr;
   };
   for (size_t i = 0; i < count; ++i) {
@@ -609,15 +611,12 @@ std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Orig
       continue;
     }
     flushRun();
-    if (replacement[i])
-      replacement[i]->composeF4(contents);
-    else
-      stored(i).composeF4(contents);
+    composed(replacement[i] ? *replacement[i] : stored(i));
   }
   flushRun();
-  for (const auto& task : mNew) task.composeF4(contents);
+  for (const auto& task : mNew) composed(task);
 
-  applyChanges(first.path, changes);
+  applyChanges(mLocations[0].path, changes);
   return replacement;
 }
 
@@ -730,7 +729,16 @@ void TDB::commitScanned() {
       },
       [&](size_t i) { return mView.origin(i); },
       [&](size_t i) -> const Task& { return *mView.task(static_cast<int>(i) + 1); },
-      [&](size_t i) { return mView.composedLine(i); });
+      [&](size_t i) {
+        const std::string_view composed = mView.composedLine(i);
+        if (!composed.empty()) return composed;
+        // A line the scan could not judge (one with an escape, say) is
+        // copied too where the writer would write it again as it stands.
+        const PendingView::ScannedLine& place = mView.mScannedLines[i];
+        const std::string_view stored =
+            mView.mScannedTexts[place.location].view().substr(place.offset, place.length);
+        return composesAsStored(stored) ? stored : std::string_view();
+      });
 
   // The file is rewritten; the next reading takes it from there.
   mModified.clear();

@@ -209,6 +209,8 @@ class TDB final : public DependencyDatabase {
   // datafiles.cpp and doc/data-files.md).
   // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
+  // Writes a replacement's contents, or its pieces, to its open file.
+  static bool writeReplacement(const Change& change);
   Location* locationOf(const std::string& dir);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;

@@ -1004,6 +1004,41 @@ TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
   other.unlock();
 }
 
+// Thousands of changes between copied lines take more pieces than one write
+// call takes, and the file of several megabytes goes out in several windows:
+// it still comes out whole and in order, from a scan and from a parse alike.
+TEST_F(TDBTest, RewriteOfManyScatteredChangesWritesEveryLineInOrder) {
+  const int count = 3000;
+  std::string text;
+  for (int n = 1; n <= count; ++n)
+    text += testTaskLine(n, "task " + std::to_string(n) + std::string(n % 1500, 'x'));
+  for (const bool scan : {true, false}) {
+    writeTextFile(file("pending.data"), text);
+    tdb.lock(true);
+    if (scan) {
+      tdb.pendingView().read();
+      ASSERT_TRUE(tdb.pendingView().scanned());
+    } else {
+      ASSERT_EQ(static_cast<size_t>(count), tdb.pendingView().tasks().size());
+    }
+    std::string expected;
+    for (int id = 1; id <= count; ++id) {
+      Task task = *tdb.pendingView().task(id);
+      if (id % 3 == 1) {
+        task.set("description", "changed " + std::to_string(id));
+        tdb.update(task);
+      }
+      expected += task.composeF4();
+    }
+    const Task fresh = testTask(count + 1, "new");
+    tdb.add(fresh);
+    expected += fresh.composeF4();
+    EXPECT_EQ(count / 3 + 1, tdb.commit());
+    tdb.unlock();
+    EXPECT_EQ(expected, readTextFile(file("pending.data"))) << (scan ? "scan" : "parse");
+  }
+}
+
 // A queued task is mapped to the number that the next load gives it, never
 // to ID 0 nor to the ID of the task it was copied from.
 TEST_F(TDBTest, QueuedTasksAreMappedToTheirComingNumbers) {

@@ -97,15 +97,14 @@ class TDB final : public DependencyDatabase {
   int loadInPlace(std::vector<const Task*>& tasks, Filter& filter);
 
   // The tasks that loadInPlace would give, in the same order, handed to
-  // `each` one at a time.  Where the pending tasks are known from a scan
-  // and nothing is queued, each is parsed from its line into one task that
-  // is reused, so the tasks are never all held at once; the ID maps then
-  // hold what a parse records, and the scan is let go.  The completed ones
-  // are parsed so unless the completed files are parsed already.  The task handed over is valid only
-  // during the call.  Returns how many were.
+  // `each` one at a time and valid only during the call.  Where nothing is
+  // queued and the pending tasks are not parsed yet, each is parsed from its
+  // line (of the files, or of a scan, which is then let go) into one task
+  // that is reused, so that they are never all held at once, and the ID
+  // maps hold what a parse records; the completed ones likewise unless they
+  // are parsed already.  Returns how many were handed over.
   int loadEach(Filter& filter, const std::function<void(const Task&)>& each);
-  // The same for the pending tasks (and queued new ones) alone.  Pending
-  // tasks not read yet are parsed straight from the lines of their files.
+  // The same for the pending tasks (and queued new ones) alone.
   int loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each);
   // False where no stored pending task can be a recurrence template (status
   // "recurring"), told without a parse, nor a scan where the files are not

@@ -3,9 +3,10 @@
 // added has null entries; a cell that was never set is null.
 //
 // Both indexes are views of one table of cell pointers, row after row, and
-// the cells live in blocks that the grid owns: a report of ten thousand rows
-// adds some seventy thousand cells, and a list and a heap object per row,
-// per column and per cell would cost more than the cells themselves.
+// the cells and their texts live in blocks that the grid owns: a report of
+// ten thousand rows adds some seventy thousand cells, and a list and a heap
+// object per row, per column, per cell and per text would cost more than
+// the cells themselves.
 #ifndef PLOVIK_GRID_H
 #define PLOVIK_GRID_H
 

@@ -1,16 +1,20 @@
 // The info report: a table of name and value rows per task.
 #include "info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "Color.h"
 #include "Context.h"
+#include "DatabaseLock.h"
 #include "Date.h"
 #include "Duration.h"
-#include "Selection.h"
+#include "Filter.h"
+#include "Sequence.h"
 #include "Table.h"
 #include "Task.h"
+#include "recur.h"
 #include "rules.h"
 #include "text.h"
 #include "values.h"
@@ -158,13 +162,33 @@ std::string renderTask(Task& task) {
   return info.table().render();
 }
 
+// The pending tasks that the command line selects, in task order: copies
+// of those alone, where a copy of every pending task would double the
+// memory of a large list.  The rules read the others in place, for the
+// tasks a shown one waits for or blocks.  Fails as the selection of the
+// other commands fails.
+void selectShown(std::vector<Task>& tasks) {
+  const Sequence& sequence = context.sequence;
+  {
+    DatabaseLock lock;
+    handleRecurrence();
+    context.tdb.loadPendingEach(context.filter, [&](const Task& task) {
+      // Without IDs nothing is shown.
+      if (std::find(sequence.begin(), sequence.end(), task.id) != sequence.end())
+        tasks.push_back(task);
+    });
+    lock.commit();
+  }
+  Filter::applySequence(tasks, sequence);
+}
+
 }  // namespace
 
 int handleInfo(std::string& outs) {
   if (!context.hooks.trigger("pre-info-command")) return 0;
 
   std::vector<Task> tasks;
-  selectPendingTasks(tasks);
+  selectShown(tasks);
 
   std::string out;
   for (Task& task : tasks) out += optionalBlankLine() + renderTask(task) + "\n";

@@ -92,10 +92,13 @@ bool PendingView::scan() {
     const std::string_view text = mScannedTexts[i].view();
     mFacts.reserve(mFacts.size() + likelyLines(text));
     mScannedLines.reserve(mFacts.capacity());
-    const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
-      mScannedLines.push_back(
-          {i, static_cast<size_t>(line.data() - text.data()), line.size(), lineNumber, composed});
-    });
+    const bool plain =
+        text.size() <= UINT32_MAX &&
+        scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
+          mScannedLines.push_back({static_cast<size_t>(line.data() - text.data()),
+                                   static_cast<std::uint32_t>(line.size()), lineNumber,
+                                   static_cast<std::uint32_t>(i), composed});
+        });
     if (!plain) {
       // What is read serves the parse that has to follow.
       mScannedTexts.resize(i + 1);

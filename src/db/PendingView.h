@@ -13,6 +13,7 @@
 #define PLOVIK_PENDINGVIEW_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -118,12 +119,13 @@ class PendingView {
   // parse that follows under the same lock.
   std::vector<std::string> mUnscannedTexts;
   // Where each scanned pending task stands: its text, its line and whether
-  // composeF4 writes exactly that line.
+  // composeF4 writes exactly that line.  One for every task, so kept small:
+  // a text too long for these numbers is parsed instead.
   struct ScannedLine {
-    std::size_t location = 0;
     std::size_t offset = 0;
-    std::size_t length = 0;
-    int lineNumber = 0;
+    std::uint32_t length = 0;
+    std::int32_t lineNumber = 0;
+    std::uint32_t location = 0;
     bool composed = false;
   };
   std::vector<ScannedLine> mScannedLines;

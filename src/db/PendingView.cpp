@@ -68,6 +68,8 @@ bool PendingView::scanLines(std::string_view text, Took took) {
   return readPlainLines(text, take);
 }
 
+namespace {
+
 // Room for the task lines of `text`: their number as its first lines
 // suggest, and a little more.  Counting them all would read the text once
 // more; room that is reserved but never written still costs the zeroing of
@@ -79,6 +81,8 @@ std::size_t likelyLines(std::string_view text) {
   return static_cast<std::size_t>(static_cast<double>(text.size()) / sample.size() * lines * 1.05) +
          16;
 }
+
+}  // namespace
 
 bool PendingView::scan() {
   const auto& locations = mTdb.mLocations;

@@ -1,18 +1,27 @@
 // The completed tasks of one project by a search of the completed files.
 #include "CompletedSearch.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define PLOVIK_AVX2 1
 #endif
 
 #include "TDB.h"
@@ -22,16 +31,16 @@
 
 namespace {
 
-// Room for kept line copies, taken a block at a time.
-const std::size_t kKeptBlock = 256 * 1024;
 // Searches of one lock before the files are read whole instead: a search
 // costs about a fifteenth of that reading.
 const int kSearches = 8;
-// A file is searched in parts of at least this size, by up to kThreads
-// threads at once: the pass is bound by the memory's speed, which one
-// thread does not reach.
+// A file of at least two kPart is searched by up to kThreads threads at
+// once (the pass is bound by the memory's speed, which one thread does not
+// reach), in pieces of kPiece that each thread takes in turn: a helper
+// that starts late on a busy machine leaves its share to the others.
 const std::size_t kPart = 2 * 1024 * 1024;
-const unsigned kThreads = 4;
+const std::size_t kPiece = 256 * 1024;
+const unsigned kThreads = 6;
 
 // Whether a value can be searched for by its bytes: it holds none of the
 // characters that a stored value may hold as an escape (doc/data-files.md),
@@ -40,88 +49,132 @@ bool searchable(std::string_view value) {
   return !value.empty() && value.find_first_of("\t\"[]',:\n") == std::string_view::npos;
 }
 
-// The first place of `needle` in [from, end), or nullptr.  Sixteen places
-// are tried at once by their first and last bytes.
-const char* findBytes(const char* from, const char* end, std::string_view needle) {
+// Where a whole value can stand: a quoted one between its quotes; an
+// unquoted one (a token of an older writer, a piece of the older forms)
+// after its name's ":" and before a blank or the closing "]".
+bool opensValue(char c) { return c == '"' || c == ':'; }
+bool closesValue(char c) { return c == '"' || c == ' ' || c == ']'; }
+
+// Whether `needle` stands at `at` as a value: at[-1] opens it and at[n]
+// closes it.
+bool valueAt(const char* at, std::string_view needle) {
   const std::size_t n = needle.size();
-  if (static_cast<std::size_t>(end - from) < n) return nullptr;
-  if (n == 1) return static_cast<const char*>(memchr(from, needle[0], end - from));
-  const char* const stop = end - n + 1;  // the places a needle still fits
-  const char* p = from;
+  return opensValue(at[-1]) && closesValue(at[n]) && memcmp(at, needle.data(), n) == 0;
+}
+
+// The first place `at` after `from` where `needle` stands as a value, with
+// at[n] before `end`; nullptr where there is none.  The wider searches
+// below try many places at once by the needle's first and last bytes, which
+// in a file of tasks leaves few places to look at closer.
+const char* findValueBytes(const char* from, const char* end, std::string_view needle) {
+  const std::size_t n = needle.size();
+  for (const char* p = from + 1; static_cast<std::size_t>(end - p) > n; ++p) {
+    p = static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), needle.data(), n));
+    if (!p || static_cast<std::size_t>(end - p) <= n) return nullptr;
+    if (valueAt(p, needle)) return p;
+  }
+  return nullptr;
+}
+
 #if defined(__SSE2__)
+const char* findValueSse2(const char* from, const char* end, std::string_view needle) {
+  const std::size_t n = needle.size();
   const __m128i first = _mm_set1_epi8(needle[0]);
   const __m128i last = _mm_set1_epi8(needle[n - 1]);
-  for (; stop - p >= 16; p += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    while (mask) {
+  const char* p = from + 1;
+  for (; static_cast<std::size_t>(end - p) >= n + 16; p += 16) {
+    const __m128i starts = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first);
+    const __m128i ends =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1)), last);
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(starts, ends)));
+         mask; mask &= mask - 1) {
       const char* at = p + __builtin_ctz(mask);
-      if (memcmp(at + 1, needle.data() + 1, n - 2) == 0) return at;
-      mask &= mask - 1;
+      if (valueAt(at, needle)) return at;
     }
   }
+  return findValueBytes(p - 1, end, needle);
+}
 #endif
-  const void* found = memmem(p, static_cast<std::size_t>(end - p), needle.data(), n);
-  return static_cast<const char*>(found);
+
+#if defined(PLOVIK_AVX2)
+// The 32 places from `p` whose first and last bytes are the needle's.
+__attribute__((target("avx2"), always_inline)) inline __m256i placesAvx2(const char* p,
+                                                                          std::size_t n,
+                                                                          __m256i first,
+                                                                          __m256i last) {
+  const __m256i starts =
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first);
+  const __m256i ends =
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 1)), last);
+  return _mm256_and_si256(starts, ends);
 }
 
-// Whether the `length` bytes at `at` (in [data, end)) stand where a whole
-// value can: a quoted one between its quotes; an unquoted one (a token of
-// an older writer, a piece of the older forms) after its name's ":" and
-// before a blank or the closing "]".
-bool mayBeValue(const char* data, const char* end, const char* at, std::size_t length) {
-  if (at == data || at + length >= end) return false;
-  const char before = at[-1];
-  const char after = at[length];
-  return (before == '"' || before == ':') && (after == '"' || after == ' ' || after == ']');
-}
-
-// The bytes of the completed file of one directory.  The locked file is
-// mapped: no other writer can cut it short while it is read, which would
-// fault the mapping.  An unlocked one is read, by name where it is not
-// open (a missing file holds nothing).
-class CompletedBytes {
- public:
-  explicit CompletedBytes(const Location& location, bool locked)
-      : mName(location.path + "/" + kCompletedName) {
-    struct stat st;
-    if (locked && location.completed >= 0 && fstat(location.completed, &st) == 0) {
-      mSize = static_cast<std::size_t>(st.st_size);
-      if (mSize == 0) return;
-      void* map = mmap(nullptr, mSize, PROT_READ, MAP_PRIVATE, location.completed, 0);
-      if (map != MAP_FAILED) {
-        mMapped = static_cast<const char*>(map);
-        return;
-      }
+// Sixty-four places a round, in two halves whose masks are tested at once.
+__attribute__((target("avx2"))) const char* findValueAvx2(const char* from, const char* end,
+                                                           std::string_view needle) {
+  const std::size_t n = needle.size();
+  const __m256i first = _mm256_set1_epi8(needle[0]);
+  const __m256i last = _mm256_set1_epi8(needle[n - 1]);
+  const char* p = from + 1;
+  for (; static_cast<std::size_t>(end - p) >= n + 64; p += 64) {
+    const __m256i low = placesAvx2(p, n, first, last);
+    const __m256i high = placesAvx2(p + 32, n, first, last);
+    const __m256i any = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(any, any)) continue;
+    unsigned long long mask = static_cast<unsigned>(_mm256_movemask_epi8(low)) |
+                              static_cast<unsigned long long>(static_cast<unsigned>(
+                                  _mm256_movemask_epi8(high)))
+                                  << 32;
+    for (; mask; mask &= mask - 1) {
+      const char* at = p + __builtin_ctzll(mask);
+      if (valueAt(at, needle)) return at;
     }
-    const bool read = location.completed >= 0 ? readAll(location.completed, mText)
-                                              : readFileByName(mName, mText) || errno == ENOENT;
-    if (!read) throw std::string("Could not read '" + mName + "'.");
-    mSize = mText.size();
   }
-  ~CompletedBytes() {
-    if (mMapped) munmap(const_cast<char*>(mMapped), mSize);
-  }
-  CompletedBytes(const CompletedBytes&) = delete;
-  CompletedBytes& operator=(const CompletedBytes&) = delete;
+  return findValueBytes(p - 1, end, needle);
+}
+#endif
 
-  const char* data() const { return mMapped ? mMapped : mText.data(); }
-  std::size_t size() const { return mSize; }
-  const std::string& name() const { return mName; }
+using FindValue = const char* (*)(const char*, const char*, std::string_view);
 
- private:
-  std::string mName;
-  const char* mMapped = nullptr;
-  std::size_t mSize = 0;
-  std::string mText;
-};
+// The widest search a caller allows (0: any), in bytes a round.
+std::atomic<int> widthAllowed{0};
+
+bool runsAvx2() {
+#if defined(PLOVIK_AVX2)
+  static const bool runs = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return runs;
+#else
+  return false;
+#endif
+}
+
+// The widest search this processor runs, within what is allowed.
+FindValue findValue() {
+  const int allowed = widthAllowed.load(std::memory_order_relaxed);
+#if defined(PLOVIK_AVX2)
+  if ((allowed == 0 || allowed >= 32) && runsAvx2()) return findValueAvx2;
+#endif
+#if defined(__SSE2__)
+  if (allowed == 0 || allowed >= 16) return findValueSse2;
+#endif
+  return findValueBytes;
+}
 
 // The start of the line after the one that holds `at`, or `end`.
 const char* nextLine(const char* at, const char* end) {
   const void* feed = memchr(at, '\n', static_cast<std::size_t>(end - at));
   return feed ? static_cast<const char*>(feed) + 1 : end;
+}
+
+// The task line in [start, next), without its line feed; empty for a line
+// of three characters or fewer, the line feed counted, which holds no task.
+std::string_view taskLine(const char* start, const char* next) {
+  const std::size_t counted = static_cast<std::size_t>(next - start);
+  if (counted <= 3) return {};
+  return std::string_view(start, counted - (next[-1] == '\n' ? 1 : 0));
 }
 
 // The facts of a line that the parser reads to the very same values,
@@ -137,129 +190,195 @@ bool plainFacts(std::string_view line, StoredFacts& facts) {
   return true;
 }
 
-// A task line found: where it starts, its length without its line feed,
-// and its facts where they could be read without the parser.
-struct FoundLine {
-  std::size_t start = 0;
-  std::size_t length = 0;
-  bool read = false;
-  StoredFacts facts;
+// What one piece of a file holds that may be of the project: the facts of
+// its plain lines of the project, in order, and the lines the parser must
+// read to know, each after the number of those facts that come before it.
+struct Piece {
+  std::vector<StoredFacts> facts;
+  std::vector<std::pair<std::size_t, std::string_view>> unread;
+  std::exception_ptr failed;
 };
 
-// Reads the line that starts at `lineStart` into `line`, its length
-// without its line feed; returns the start of the next line.  The length
-// is 0 for a line of three characters or fewer, the line feed counted,
-// which holds no task.
-const char* foundLine(const char* data, const char* lineStart, const char* end, FoundLine& line) {
-  const char* next = nextLine(lineStart, end);
-  const std::size_t counted = static_cast<std::size_t>(next - lineStart);
-  const bool fed = counted > 0 && next[-1] == '\n';
-  line.start = static_cast<std::size_t>(lineStart - data);
-  line.length = counted > 3 ? counted - (fed ? 1 : 0) : 0;
-  return next;
-}
-
-// Appends to `lines` every task line of [from, end) (which starts a line)
-// that may carry `needle` as its project: where the bytes stand as a value,
-// and the line is not a plain one of another project.
-void linesHolding(const char* data, const char* from, const char* end, std::string_view needle,
-                  std::vector<FoundLine>& lines) {
+// Fills `piece` from the lines of [from, end), which starts a line.
+void linesHolding(const char* from, const char* end, std::string_view needle, Piece& piece) {
+  const FindValue find = findValue();
   for (const char* p = from; p < end;) {
-    const char* hit = findBytes(p, end, needle);
+    const char* hit = find(p, end, needle);
     if (!hit) break;
-    if (!mayBeValue(from, end, hit, needle.size())) {
-      p = hit + 1;
-      continue;
-    }
     const void* feed = memrchr(from, '\n', static_cast<std::size_t>(hit - from));
-    FoundLine line;
-    p = foundLine(data, feed ? static_cast<const char*>(feed) + 1 : from, end, line);
-    if (line.length == 0) continue;
-    line.read = plainFacts(std::string_view(data + line.start, line.length), line.facts);
-    if (!line.read || line.facts.project == needle) lines.push_back(line);
+    const char* start = feed ? static_cast<const char*>(feed) + 1 : from;
+    p = nextLine(hit, end);
+    const std::string_view line = taskLine(start, p);
+    if (line.empty()) continue;
+    StoredFacts facts;
+    if (!plainFacts(line, facts))
+      piece.unread.emplace_back(piece.facts.size(), line);
+    else if (facts.project == needle)
+      piece.facts.push_back(facts);
   }
 }
 
+// One search of a file's bytes, shared by the calling thread and its
+// helpers.  A helper holds it until it has run, which on a busy machine may
+// be after the search is over: it then finds no piece left, and touches
+// neither the bytes nor the needle.
+struct SharedSearch {
+  SharedSearch(std::string_view bytes, std::string_view needle)
+      : data(bytes.data()),
+        end(bytes.data() + bytes.size()),
+        needle(needle),
+        pieces((bytes.size() + kPiece - 1) / kPiece) {}
+
+  // Where piece k starts: at the first line that starts in it.
+  const char* pieceStart(std::size_t k) const {
+    if (k == 0) return data;
+    if (k >= pieces.size()) return end;
+    return nextLine(data + k * kPiece - 1, end);
+  }
+
+  // Searches pieces until none is left.
+  void work() {
+    for (std::size_t k; (k = next.fetch_add(1)) < pieces.size();) {
+      try {
+        linesHolding(pieceStart(k), pieceStart(k + 1), needle, pieces[k]);
+      } catch (...) {
+        pieces[k].failed = std::current_exception();
+      }
+      if (done.fetch_add(1) + 1 == pieces.size()) {
+        std::lock_guard<std::mutex> hold(mutex);
+        finished.notify_all();
+      }
+    }
+  }
+
+  const char* const data;
+  const char* const end;
+  const std::string_view needle;
+  std::vector<Piece> pieces;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+};
+
+// The pieces of `bytes` searched for `needle`, in the order of the file.
+std::vector<Piece> searched(std::string_view bytes, std::string_view needle) {
+  auto search = std::make_shared<SharedSearch>(bytes, needle);
+  const std::size_t helpers = std::min<std::size_t>(kThreads, bytes.size() / kPart);
+  for (std::size_t i = 1; i < helpers; ++i) {
+    try {
+      std::thread([search] { search->work(); }).detach();
+    } catch (const std::system_error&) {
+      break;  // the threads there are do it all
+    }
+  }
+  search->work();
+  std::unique_lock<std::mutex> hold(search->mutex);
+  search->finished.wait(hold, [&] { return search->done.load() == search->pieces.size(); });
+  return std::move(search->pieces);
+}
+
 }  // namespace
+
+// The bytes of the completed file of one directory, kept while facts point
+// into them.  The locked file is mapped through a descriptor of its own, as
+// a mapping holds its descriptor's lock, which must go with the unlock; the
+// mapping stays whole after it, as no writer of ours cuts the file short
+// (appends only add, and a replacement is renamed over it).  Its pages are
+// faulted in by the threads that search them.  An unlocked file is read.
+class CompletedSearch::Bytes {
+ public:
+  explicit Bytes(std::string name) : mName(std::move(name)) {}
+  ~Bytes() {
+    if (mMapped) munmap(const_cast<char*>(mMapped), mSize);
+  }
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
+
+  // Maps the file, open and locked as `held`; false, with nothing mapped,
+  // where it cannot.
+  bool map(int held) {
+    struct stat locked;
+    if (fstat(held, &locked) != 0 || !S_ISREG(locked.st_mode)) return false;
+    if (locked.st_size == 0) return true;
+    const int own = ::open(mName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (own < 0) return false;
+    struct stat opened;
+    void* at = MAP_FAILED;
+    if (fstat(own, &opened) == 0 && opened.st_dev == locked.st_dev && opened.st_ino == locked.st_ino)
+      at = mmap(nullptr, static_cast<std::size_t>(locked.st_size), PROT_READ, MAP_PRIVATE, own, 0);
+    ::close(own);
+    if (at == MAP_FAILED) return false;
+    mMapped = static_cast<const char*>(at);
+    mSize = static_cast<std::size_t>(locked.st_size);
+    return true;
+  }
+  // Where the file is read instead.
+  std::string& text() { return mText; }
+
+  std::string_view view() const {
+    return mMapped ? std::string_view(mMapped, mSize) : std::string_view(mText);
+  }
+  const std::string& name() const { return mName; }
+
+ private:
+  std::string mName;
+  const char* mMapped = nullptr;
+  std::size_t mSize = 0;
+  std::string mText;
+};
+
+CompletedSearch::CompletedSearch(TDB& tdb) : mTdb(tdb) {}
+
+int CompletedSearch::setSearchWidth(int bytes) { return widthAllowed.exchange(bytes); }
+
+CompletedSearch::~CompletedSearch() = default;
 
 void CompletedSearch::forget() {
   mFound.clear();
   mReadEvery = false;
   mSearches = 0;
-  mKept.clear();
+  mBytes.clear();
   mParsed.clear();
 }
 
-template <class Take>
-void CompletedSearch::forEachLineHolding(std::string_view needle, Take take) {
-  for (std::size_t location = 0; location < mTdb.mLocations.size(); ++location) {
-    const CompletedBytes bytes(mTdb.mLocations[location], mTdb.mLock);
-    const char* const data = bytes.data();
-    const char* const end = data + bytes.size();
-    std::vector<FoundLine> lines;
-    if (needle.empty()) {
-      for (const char* p = data; p < end;) {
-        FoundLine line;
-        p = foundLine(data, p, end, line);
-        if (line.length != 0) lines.push_back(line);
-      }
-    } else {
-      // Parts of whole lines, searched at once; their lines are taken in
-      // the order of the file.
-      const unsigned parts = static_cast<unsigned>(
-          std::max<std::size_t>(1, std::min<std::size_t>(kThreads, bytes.size() / kPart)));
-      std::vector<const char*> bounds = {data};
-      for (unsigned k = 1; k < parts; ++k)
-        bounds.push_back(std::max(bounds.back(), nextLine(data + bytes.size() * k / parts, end)));
-      bounds.push_back(end);
-      std::vector<std::vector<FoundLine>> found(parts);
-      std::vector<std::exception_ptr> failed(parts);
-      auto search = [&](unsigned k) {
-        try {
-          linesHolding(data, bounds[k], bounds[k + 1], needle, found[k]);
-        } catch (...) {
-          failed[k] = std::current_exception();
-        }
-      };
-      std::vector<std::thread> threads;
-      for (unsigned k = 1; k < parts; ++k) threads.emplace_back(search, k);
-      search(0);
-      for (auto& thread : threads) thread.join();
-      for (unsigned k = 0; k < parts; ++k) {
-        if (failed[k]) std::rethrow_exception(failed[k]);
-        lines.insert(lines.end(), found[k].begin(), found[k].end());
-      }
-    }
-    for (const auto& line : lines)
-      take(std::string_view(data + line.start, line.length), line.read ? &line.facts : nullptr,
-           [&] {
-             return " in " + bytes.name() + " at line " +
-                    std::to_string(1 + std::count(data, data + line.start, '\n'));
-           });
+const CompletedSearch::Bytes& CompletedSearch::bytesOf(std::size_t location) {
+  if (mBytes.size() <= location) mBytes.resize(location + 1);
+  if (!mBytes[location]) {
+    const Location& where = mTdb.mLocations[location];
+    auto bytes = std::make_unique<Bytes>(where.path + "/" + kCompletedName);
+    if (!mTdb.mLock || where.completed < 0 || !bytes->map(where.completed))
+      mTdb.readTaskText(where.completed, bytes->name(), bytes->text());
+    mBytes[location] = std::move(bytes);
   }
+  return *mBytes[location];
 }
 
-std::string_view CompletedSearch::keep(std::string_view text) {
-  if (mKept.empty() || mKept.back().capacity() - mKept.back().size() < text.size()) {
-    mKept.emplace_back();
-    mKept.back().reserve(std::max(kKeptBlock, text.size()));
-  }
-  // Within its capacity a block never moves.
-  std::string& block = mKept.back();
-  const std::size_t at = block.size();
-  block.append(text);
-  return std::string_view(block).substr(at, text.size());
-}
+namespace {
 
-StoredFacts CompletedSearch::kept(std::string_view line, const StoredFacts& facts) {
-  const std::string_view copy = keep(line);
-  // Facts of a parsed line point into its task, which stays.
-  auto moved = [&](std::string_view value) {
-    if (value.data() < line.data() || value.data() > line.data() + line.size()) return value;
-    return copy.substr(static_cast<std::size_t>(value.data() - line.data()), value.size());
+// The " in <file> at line <n>" of a message about `line` of these bytes.
+auto whereIs(const std::string& name, std::string_view bytes, std::string_view line) {
+  return [&name, bytes, line] {
+    return " in " + name + " at line " +
+           std::to_string(1 + std::count(bytes.data(), line.data(), '\n'));
   };
-  return {moved(facts.uuid), moved(facts.status), moved(facts.project), moved(facts.due),
-          moved(facts.priority)};
+}
+
+}  // namespace
+
+template <class Take>
+void CompletedSearch::forEachLine(Take take) {
+  for (std::size_t location = 0; location < mTdb.mLocations.size(); ++location) {
+    const Bytes& bytes = bytesOf(location);
+    const std::string_view text = bytes.view();
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+      const char* start = p;
+      p = nextLine(p, end);
+      const std::string_view line = taskLine(start, p);
+      if (!line.empty()) take(line, whereIs(bytes.name(), text, line));
+    }
+  }
 }
 
 template <class Where>
@@ -281,8 +400,20 @@ StoredFacts CompletedSearch::factsOf(std::string_view line, Where where) {
           task.value("priority")};
 }
 
-const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view project) {
-  static const std::vector<StoredFacts> none;
+void CompletedSearch::Found::take(std::vector<StoredFacts>&& run) {
+  if (run.empty()) return;
+  mSize += run.size();
+  mRuns.push_back(std::move(run));
+}
+
+void CompletedSearch::Found::push_back(const StoredFacts& facts) {
+  if (mRuns.empty()) mRuns.emplace_back();
+  mRuns.back().push_back(facts);
+  ++mSize;
+}
+
+const CompletedSearch::Found& CompletedSearch::withProject(std::string_view project) {
+  static const Found none;
   auto found = mFound.find(project);
   if (found != mFound.end()) return found->second;
   if (mReadEvery) return none;
@@ -294,24 +425,42 @@ const std::vector<StoredFacts>& CompletedSearch::withProject(std::string_view pr
     return found == mFound.end() ? none : found->second;
   }
   ++mSearches;
-  std::vector<StoredFacts> facts;
-  forEachLineHolding(project, [&](std::string_view line, const StoredFacts* known, auto where) {
-    const StoredFacts read = known ? *known : factsOf(line, where);
-    if (read.project == project) facts.push_back(kept(line, read));
-  });
+  Found facts;
+  for (std::size_t location = 0; location < mTdb.mLocations.size(); ++location) {
+    const Bytes& bytes = bytesOf(location);
+    for (Piece& piece : searched(bytes.view(), project)) {
+      if (piece.failed) std::rethrow_exception(piece.failed);
+      if (piece.unread.empty()) {
+        facts.take(std::move(piece.facts));
+        continue;
+      }
+      // The lines that had to be parsed stand between the facts found.
+      std::vector<StoredFacts> run;
+      run.reserve(piece.facts.size() + piece.unread.size());
+      auto taken = piece.facts.begin();
+      for (const auto& [before, line] : piece.unread) {
+        run.insert(run.end(), taken, piece.facts.begin() + before);
+        taken = piece.facts.begin() + before;
+        const StoredFacts read = factsOf(line, whereIs(bytes.name(), bytes.view(), line));
+        if (read.project == project) run.push_back(read);
+      }
+      run.insert(run.end(), taken, piece.facts.end());
+      facts.take(std::move(run));
+    }
+  }
   return mFound.emplace(std::string(project), std::move(facts)).first->second;
 }
 
 void CompletedSearch::readEveryLine() {
   // What was searched stays, and its facts with it: callers hold them.
-  std::map<std::string, std::vector<StoredFacts>, std::less<>> more;
-  forEachLineHolding({}, [&](std::string_view line, const StoredFacts*, auto where) {
+  std::map<std::string, Found, std::less<>> more;
+  forEachLine([&](std::string_view line, auto where) {
     const StoredFacts read = factsOf(line, where);
     if (read.project.empty() || mFound.count(read.project)) return;
     auto entry = more.find(read.project);
     if (entry == more.end())
-      entry = more.emplace(std::string(read.project), std::vector<StoredFacts>()).first;
-    entry->second.push_back(kept(line, read));
+      entry = more.emplace(std::string(read.project), Found()).first;
+    entry->second.push_back(read);
   });
   mFound.merge(more);
   mReadEvery = true;

@@ -30,6 +30,17 @@ Found searchedFacts(TDB& tdb, const std::string& project) {
   return found;
 }
 
+// Runs `test` once with each width of search the processor has.
+template <class Test>
+void atEveryWidth(Test test) {
+  for (int width : {0, 16, 1}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const int before = CompletedSearch::setSearchWidth(width);
+    test();
+    CompletedSearch::setSearchWidth(before);
+  }
+}
+
 std::string lines(std::initializer_list<std::string> list) {
   std::string text;
   for (const auto& line : list) text += line;
@@ -75,18 +86,53 @@ TEST(CompletedSearch, FindsWhatAParseFinds) {
   TDB reference;
   reference.location(dir.path());
   reference.lock(false);
-  TDB tdb;
-  tdb.location(dir.path());
-  tdb.lock(false);
-  // Asked twice: the later searches of one lock read every line instead.
-  for (int round = 0; round < 2; ++round)
-    for (const char* project : projects) {
-      SCOPED_TRACE(project);
-      EXPECT_EQ(parsedFacts(reference, project), searchedFacts(tdb, project));
-    }
   EXPECT_EQ(10u, parsedFacts(reference, "home").size());
-  // Nothing was parsed whole.
-  EXPECT_TRUE(tdb.getAllCompleted().empty());
+  atEveryWidth([&] {
+    TDB tdb;
+    tdb.location(dir.path());
+    tdb.lock(false);
+    // Asked twice: the later searches of one lock read every line instead.
+    for (int round = 0; round < 2; ++round)
+      for (const char* project : projects) {
+        SCOPED_TRACE(project);
+        EXPECT_EQ(parsedFacts(reference, project), searchedFacts(tdb, project));
+      }
+    // Nothing was parsed whole.
+    EXPECT_TRUE(tdb.getAllCompleted().empty());
+  });
+}
+
+// The search tries many places a round, at each width the processor has: a
+// value is found wherever it stands against those rounds, and near misses
+// on either side of it are not.
+TEST(CompletedSearch, FindsAValueWhereverItStands) {
+  for (std::size_t pad = 0; pad < 140; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string filler(pad, 'x');
+    std::string text;
+    int n = 0;
+    for (const char* project : {"home", "hxme", "xhome", "homes", "hom"})
+      text += testTaskLine(++n, filler, "completed", {{"project", project}});
+    text += "[description:\"" + filler + "\" project:\"home\" status:\"completed\" uuid:\"" +
+            testUuid(++n) + "\"]\n";
+    // The last line ends at the value, without a line feed.
+    text += "[description:\"" + filler + "\" status:\"completed\" uuid:\"" + testUuid(++n) +
+            "\" project:home]";
+
+    ScopedTempDir dir;
+    writeTextFile(dir.file("completed.data"), text);
+    TDB reference;
+    reference.location(dir.path());
+    reference.lock(false);
+    const Found expected = parsedFacts(reference, "home");
+    ASSERT_EQ(3u, expected.size());
+    atEveryWidth([&] {
+      TDB tdb;
+      tdb.location(dir.path());
+      tdb.lock(true);
+      EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+    });
+  }
 }
 
 // A file of many megabytes is searched in parts; every directory's file is
@@ -94,10 +140,12 @@ TEST(CompletedSearch, FindsWhatAParseFinds) {
 TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
   ScopedTempDir first;
   ScopedTempDir second;
-  std::string many;
+  // A project only at the start and the end: the parts between hold none.
+  std::string many = testTaskLine(60000, "z", "completed", {{"project", "rare"}});
   for (int i = 0; i < 40000; ++i)
     many += testTaskLine(i, "task " + std::to_string(i) + std::string(i % 7 * 20, 'x'),
                          i % 5 ? "completed" : "deleted", {{"project", i % 3 ? "home" : "work"}});
+  many += testTaskLine(60001, "z", "completed", {{"project", "rare"}});
   ASSERT_GT(many.size(), 6u * 1024 * 1024);
   writeTextFile(first.file("completed.data"), many);
   // The last line has no line feed.
@@ -111,6 +159,8 @@ TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
   reference.lock(false);
   const Found expected = parsedFacts(reference, "home");
   ASSERT_EQ(26667u, expected.size());
+  const Found rare = parsedFacts(reference, "rare");
+  ASSERT_EQ(2u, rare.size());
   for (bool locked : {true, false}) {
     SCOPED_TRACE(locked);
     TDB tdb;
@@ -118,6 +168,8 @@ TEST(CompletedSearch, ReadsEveryFileInPartsInTheirOrder) {
     tdb.location(second.path());
     tdb.lock(locked);
     EXPECT_EQ(expected, searchedFacts(tdb, "home"));
+    EXPECT_EQ(rare, searchedFacts(tdb, "rare"));
+    EXPECT_EQ(2u, tdb.completedSearch().withProject("rare").size());
     tdb.unlock();
   }
 }

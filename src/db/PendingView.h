@@ -86,8 +86,8 @@ class PendingView {
   // scan, else from the completed list.
   void addCompletedFacts();
   // Appends the facts of every task line of `text` and gives each line, its
-  // number and whether it is composed to `took`; false at the first line
-  // that must be parsed to know its facts.
+  // number and what it holds to `took`; false at the first line that must
+  // be parsed to know its facts.
   template <class Took>
   bool scanLines(std::string_view text, Took took);
   static StoredFacts factsOf(const Task& task);
@@ -129,6 +129,8 @@ class PendingView {
     bool composed = false;
   };
   std::vector<ScannedLine> mScannedLines;
+  // The first bytes of each scanned pending task's uuid, for add's check.
+  std::vector<std::uint64_t> mUuidHeads;
   // The tasks parsed alone by task(), by position.
   std::map<std::size_t, Task> mScannedTasks;
 };

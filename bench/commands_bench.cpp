@@ -33,14 +33,15 @@ class DataDir : public ScratchDir {
   std::string mText;
 };
 
-// Runs `handler` on "1-<count>" with the parsed line that `setup` gives.
-void runOnAll(benchmark::State& state, int (*handler)(std::string&),
-              void (*setup)()) {
+// Runs `handler` with the parsed line that `setup` gives on "1-<count>"
+// (without the nag), or on the one task in the middle of them, as a user
+// finishes or changes one task.
+void runOn(benchmark::State& state, int (*handler)(std::string&), void (*setup)(), bool one) {
   const int count = static_cast<int>(state.range(0));
   DataDir dir(count);
   context.config.setDefaults();
   context.config.set("confirmation", std::string("no"));
-  context.config.set("nag", std::string(""));
+  if (!one) context.config.set("nag", std::string(""));
   context.tdb.clear();
   context.tdb.location(dir.path());
 
@@ -51,7 +52,8 @@ void runOnAll(benchmark::State& state, int (*handler)(std::string&),
     dir.reset();
     context.task = Task();
     context.sequence.clear();
-    for (int id = 1; id <= count; ++id) context.sequence.push_back(id);
+    for (int id = one ? count / 2 + 1 : 1; id <= (one ? count / 2 + 1 : count); ++id)
+      context.sequence.push_back(id);
     context.tagAdditions.clear();
     setup();
     state.ResumeTiming();
@@ -61,6 +63,10 @@ void runOnAll(benchmark::State& state, int (*handler)(std::string&),
   }
   std::cout.rdbuf(old);
   state.SetComplexityN(count);
+}
+
+void runOnAll(benchmark::State& state, int (*handler)(std::string&), void (*setup)()) {
+  runOn(state, handler, setup, false);
 }
 
 void BM_Done(benchmark::State& state) {
@@ -86,7 +92,17 @@ void BM_Delete(benchmark::State& state) {
 #define ON_TASKS(bench) \
   BENCHMARK(bench)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity()
 
+void BM_DoneOne(benchmark::State& state) {
+  runOn(state, handleDone, [] {}, true);
+}
+
+void BM_ModifyOne(benchmark::State& state) {
+  runOn(state, handleModify, [] { context.task.set("priority", "L"); }, true);
+}
+
 ON_TASKS(BM_Done);
+BENCHMARK(BM_DoneOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModifyOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 ON_TASKS(BM_ModifyProject);
 ON_TASKS(BM_Append);
 ON_TASKS(BM_Duplicate);

@@ -57,6 +57,20 @@ void BM_ParseTaskLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTaskLines)->Unit(benchmark::kMillisecond);
 
+// A report's reading: every line into one task, which keeps its nodes.
+void BM_ParseTaskLinesIntoOneTask(benchmark::State& state) {
+  const auto& input = lines();
+  Task task;
+  for (auto _ : state) {
+    for (const auto& line : input) {
+      task.Record::parse(line);
+      benchmark::DoNotOptimize(task.size());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * input.size());
+}
+BENCHMARK(BM_ParseTaskLinesIntoOneTask)->Unit(benchmark::kMillisecond);
+
 void BM_ComposeTaskLines(benchmark::State& state) {
   std::vector<Task> tasks;
   for (const auto& line : lines()) tasks.emplace_back(line);

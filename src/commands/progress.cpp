@@ -51,12 +51,13 @@ std::string ProjectProgress::message(const Task& task, bool scope) {
 
   catchUp();
 
-  int left = 0;
-  int done = 0;
+  const Counts& pending = pendingOf(project);
+  int left = pending.left;
+  int done = pending.done;
   auto total = mTotals.find(project);
   if (total != mTotals.end()) {
-    left = total->second.left;
-    done = total->second.done;
+    left += total->second.left;
+    done += total->second.done;
   }
   const Counts& completed = completedOf(project);
   left += completed.left;
@@ -143,10 +144,11 @@ void ProjectProgress::forCompleted(std::string_view uuid, F f) {
 }
 
 void ProjectProgress::reset() {
-  mPendingCounted = false;
   mNewSeen = 0;
   mModifiedSeen = 0;
   mTotals.clear();
+  mPending.clear();
+  mAllPendingCounted = false;
   mCompleted.clear();
   mCompletedFacts.clear();
   mCompletedIndexed = false;
@@ -202,20 +204,9 @@ void ProjectProgress::catchUp() {
   // everything afresh after one.
   if (tdb.getAllNew().size() < mNewSeen || tdb.getAllModified().size() < mModifiedSeen) reset();
 
-  if (!mPendingCounted) {
-    // Reads the pending files where this run has not yet; a line that
-    // cannot be read throws here.
-    PendingView& view = tdb.pendingView();
-    const std::size_t size = view.size();
-    for (std::size_t i = 0; i < size; ++i) {
-      const StoredFacts facts = view.facts(i);
-      if (facts.project.empty()) continue;
-      auto total = mTotals.find(facts.project);
-      if (total == mTotals.end()) total = mTotals.emplace(std::string(facts.project), Counts()).first;
-      countTask(facts.status, total->second.left, total->second.done);
-    }
-    mPendingCounted = true;
-  }
+  // Reads the pending files where this run has not yet; a line that cannot
+  // be read throws here.
+  tdb.pendingView().read();
 
   // New tasks before changes: a task queued new and then changed counts by
   // its change.
@@ -224,4 +215,36 @@ void ProjectProgress::catchUp() {
 
   const auto& modified = tdb.getAllModified();
   for (; mModifiedSeen < modified.size(); ++mModifiedSeen) takeQueued(modified[mModifiedSeen], false);
+}
+
+const ProjectProgress::Counts& ProjectProgress::pendingOf(std::string_view project) {
+  static const Counts none;
+  auto found = mPending.find(project);
+  if (found != mPending.end()) return found->second;
+  if (mAllPendingCounted) return none;
+
+  // A command reports on the projects of the few tasks it changes; past a
+  // few projects, one pass over every task is cheaper than a pass for each.
+  const std::size_t kProjectsPassedAlone = 8;
+  PendingView& view = context.tdb.pendingView();
+  const std::size_t size = view.size();
+  if (mPending.size() < kProjectsPassedAlone) {
+    Counts& counts = mPending.emplace(std::string(project), Counts()).first->second;
+    for (std::size_t i = 0; i < size; ++i) {
+      const StoredFacts facts = view.facts(i);
+      if (facts.project == project) countTask(facts.status, counts.left, counts.done);
+    }
+    return counts;
+  }
+  mPending.clear();
+  for (std::size_t i = 0; i < size; ++i) {
+    const StoredFacts facts = view.facts(i);
+    if (facts.project.empty()) continue;
+    auto total = mPending.find(facts.project);
+    if (total == mPending.end()) total = mPending.emplace(std::string(facts.project), Counts()).first;
+    countTask(facts.status, total->second.left, total->second.done);
+  }
+  mAllPendingCounted = true;
+  found = mPending.find(project);
+  return found != mPending.end() ? found->second : none;
 }

@@ -33,9 +33,10 @@ std::string onProjectChange(const Task& before, const Task& after);
 // The counts behind the message for one command run, between its lock and
 // its commit.  Every task counts once, in its latest state: a queued change
 // or new task stands in for the stored version of the same uuid, and a task
-// queued twice counts by its last version.  The stored pending tasks are
-// counted once; the completed ones only for the projects asked about, each
-// by a search of the completed files (CompletedSearch).  Each later message
+// queued twice counts by its last version.  The stored tasks are counted
+// only for the projects asked about: the pending ones by a pass over their
+// scanned facts (all projects in one pass past the first eight), the
+// completed ones by a search of the completed files (CompletedSearch).  Each later message
 // takes in only what was queued since the one before.
 class ProjectProgress {
  public:
@@ -59,6 +60,10 @@ class ProjectProgress {
 
   void reset();
   void catchUp();
+  // What the stored pending tasks of `project` count: counted at the first
+  // call by a pass that looks at that project alone, or, from the ninth
+  // project on, by one pass that counts every project.
+  const Counts& pendingOf(std::string_view project);
   // Counts one queued version of a task in place of what its uuid counted
   // so far.
   void takeQueued(const Task& task, bool isNew);
@@ -74,12 +79,15 @@ class ProjectProgress {
   template <class F>
   void forCompleted(std::string_view uuid, F f);
 
-  bool mPendingCounted = false;
   std::size_t mNewSeen = 0;
   std::size_t mModifiedSeen = 0;
-  // Per project: the stored pending tasks and the queued versions, a
-  // stored task once unless a queued change stands in for it.
+  // Per project: what the queued versions add to the stored pending tasks'
+  // counts, less the stored tasks that a queued change stands in for.
   Totals mTotals;
+  // Per project counted so far: the stored pending tasks; every project
+  // once mAllPendingCounted.
+  Totals mPending;
+  bool mAllPendingCounted = false;
   // Per project asked about: its stored completed tasks, counted the same
   // way, and the tasks themselves.  They are indexed by uuid at the first
   // lookup, which few commands make.

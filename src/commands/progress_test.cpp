@@ -185,6 +185,30 @@ TEST_F(ProgressTest, ARunCounterMatchesCountingAfresh) {
   }
 }
 
+// Past the first few projects the stored tasks of every project are counted
+// at once: the messages stay those of the counting from scratch, for the
+// projects counted alone before and for tasks moved between projects.
+TEST_F(ProgressTest, ManyProjectsCountAsFewDo) {
+  const int projects = 12;
+  std::string lines;
+  for (int n = 1; n <= 60; ++n)
+    lines += taskLine(n, "t", "project:\"p" + std::to_string(n % projects) + "\"",
+                      n % 7 == 0 ? "completed" : "pending");
+  storePending(lines);
+  context.tdb.lock(false);
+
+  ProjectProgress progress;
+  for (int n = 1; n <= 2 * projects; ++n) {
+    const std::string project = "p" + std::to_string(n % projects);
+    const std::string other = "p" + std::to_string((n * 5) % projects);
+    Task before = withProject(n, project, Task::pending);
+    Task after = withProject(n, n % 3 ? project : other, Task::completed);
+    context.tdb.update(after);
+    EXPECT_EQ(reference(before, true) + reference(after, true), progress.message(before, after))
+        << n;
+  }
+}
+
 // Counted from the stored lines without a load, the messages are those of
 // the counting from a load: for a stored task (its own line left out, the
 // first time by a pass, later by the index) and for a queued one.

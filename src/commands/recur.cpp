@@ -337,7 +337,7 @@ bool nag(Task& task) {
 
   TDB& tdb = context.tdb;
   const DueClock& clock = clockFor(Date().toEpoch(), context.config.getInteger("due"));
-  // Every stored task's due date is read: a plain decimal one without a
+  // A stored due date is read as a plain decimal number without a
   // copy, anything else as clampedEpoch reads it.
   auto overdue = [&](std::string_view due) {
     if (due.empty()) return false;
@@ -352,56 +352,51 @@ bool nag(Task& task) {
   };
   auto priorityOf = [](std::string_view p) { return p.empty() ? ' ' : p[0]; };
 
-  bool ownFound = false;
-  bool ownOverdue = false;
-  char ownPriority = ' ';
-  int overdueOthers = 0, high = 0, medium = 0, low = 0;
-
-  auto visit = [&](int id, std::string_view status, std::string_view due,
-                   std::string_view priority) {
-    if (id == task.id) {
-      if (!ownFound) {
-        ownFound = true;
-        ownOverdue = overdue(due);
-        ownPriority = priorityOf(priority);
-      }
-      return;
-    }
-    if (!isPendingStatus(status)) return;
-    if (overdue(due)) ++overdueOthers;
-    switch (priorityOf(priority)) {
-      case 'H': ++high; break;
-      case 'M': ++medium; break;
-      case 'L': ++low; break;
-      default: break;
-    }
-  };
-  auto visitTask = [&](const Task& t, int id) {
-    visit(id, t.value("status"), t.value("due"), t.value("priority"));
-  };
-
-  // The stored pending tasks as the view holds them, scanned or parsed;
-  // an ID is a position there.
+  // The own task's stored state: the stored task with its ID (an ID is a
+  // position), else the queued new task with it, else the task itself.
   PendingView& pending = tdb.pendingView();
-  int nextId = 1;
-  for (std::size_t i = 0, count = pending.size(); i < count; ++i) {
+  const std::size_t stored = pending.size();
+  const auto& added = tdb.getAllNew();
+  std::string_view ownDue, ownPriorityText;
+  if (task.id >= 1 && static_cast<std::size_t>(task.id) <= stored) {
+    const StoredFacts facts = pending.facts(static_cast<std::size_t>(task.id) - 1);
+    ownDue = facts.due;
+    ownPriorityText = facts.priority;
+  } else {
+    const std::size_t queued = static_cast<std::size_t>(task.id) - stored - 1;
+    const Task& t = task.id > static_cast<int>(stored) && queued < added.size() ? added[queued] : task;
+    ownDue = t.value("due");
+    ownPriorityText = t.value("priority");
+  }
+  if (overdue(ownDue)) return false;
+
+  // Another pending task draws the nag when it is overdue or of a higher
+  // priority; the first one found decides.
+  const char ownPriority = priorityOf(ownPriorityText);
+  auto outranks = [&](std::string_view status, std::string_view due, std::string_view priority) {
+    if (!isPendingStatus(status)) return false;
+    if (overdue(due)) return true;
+    switch (priorityOf(priority)) {
+      case 'H': return ownPriority != 'H';
+      case 'M': return ownPriority == 'L' || ownPriority == ' ';
+      case 'L': return ownPriority == ' ';
+      default: return false;
+    }
+  };
+  bool drawn = false;
+  for (std::size_t i = 0; !drawn && i < stored; ++i) {
+    if (static_cast<int>(i) + 1 == task.id) continue;
     const StoredFacts facts = pending.facts(i);
-    visit(nextId++, facts.status, facts.due, facts.priority);
+    drawn = outranks(facts.status, facts.due, facts.priority);
   }
   // Queued new tasks take the IDs after the stored ones, as a load gives
   // them.
-  for (const auto& t : tdb.getAllNew()) visitTask(t, nextId++);
-
-  // A task that is in no list speaks for itself.
-  if (!ownFound) visitTask(task, task.id);
-
-  if (ownOverdue) return false;
-  if (overdueOthers == 0) {
-    if (ownPriority == 'H') return false;
-    if (ownPriority == 'M' && high == 0) return false;
-    if (ownPriority == 'L' && high == 0 && medium == 0) return false;
-    if (ownPriority == ' ' && high == 0 && medium == 0 && low == 0) return false;
+  for (std::size_t i = 0; !drawn && i < added.size(); ++i) {
+    if (static_cast<int>(stored + i) + 1 == task.id) continue;
+    const Task& t = added[i];
+    drawn = outranks(t.value("status"), t.value("due"), t.value("priority"));
   }
+  if (!drawn) return false;
 
   context.footnote(text);
   return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -513,18 +514,23 @@ TEST_F(Recurrence, NagSpeaksWhenOtherWorkIsMoreUrgent) {
     };
     make(c.own, c.ownDue, "pending");
     for (const auto& o : c.others) make(o.priority, o.dueInDays, o.status, o.storedDue);
-    // From the read tasks, and from the scanned lines alone: the completed
-    // file, which nag never needs, would not even read.
+    // The own task first, and after the others; from the read tasks, and
+    // from the scanned lines alone: the completed file, which nag never
+    // needs, would not even read.
     writeTextFile(dir.file("completed.data"), "[not a task line\n");
-    for (bool scanned : {false, true}) {
-      SCOPED_TRACE(scanned ? "scanned" : "read");
-      store(tasks);
+    for (int run = 0; run < 4; ++run) {
+      const bool scanned = run % 2, last = run / 2;
+      SCOPED_TRACE(std::string(scanned ? "scanned" : "read") + (last ? ", own last" : ""));
+      std::vector<Task> ordered = tasks;
+      if (last) std::rotate(ordered.begin(), ordered.begin() + 1, ordered.end());
+      store(ordered);
+      const int ownId = last ? static_cast<int>(tasks.size()) : 1;
       Task own;
       if (scanned) {
-        own = *context.tdb.pendingView().task(1);
+        own = *context.tdb.pendingView().task(ownId);
         ASSERT_TRUE(context.tdb.pendingView().scanned());
       } else {
-        own = loadPending()[0];
+        own = loadPending()[ownId - 1];
       }
       context.footnotes.clear();
       EXPECT_EQ(c.nags, nag(own));

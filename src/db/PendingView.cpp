@@ -1,6 +1,8 @@
 // The stored pending tasks as a scan of their lines or a parse gives them.
 #include "PendingView.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,9 +56,7 @@ int PendingView::nextId() {
 
 template <class Took>
 bool PendingView::scanLines(std::string_view text, Took took) {
-  return forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
-    LineFacts facts;
-    if (!readPlainLine(line, facts)) return false;
+  auto take = [&](std::string_view line, int lineNumber, const LineFacts& facts) {
     // Values with an escape would first have to be decoded.
     if (!facts.composed &&
         holdsEscape({facts.uuid, facts.status, facts.project, facts.due, facts.priority}))
@@ -64,7 +64,20 @@ bool PendingView::scanLines(std::string_view text, Took took) {
     mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
     took(line, lineNumber, facts.composed);
     return true;
-  });
+  };
+  return readPlainLines(text, take);
+}
+
+// Room for the task lines of `text`: their number as its first lines
+// suggest, and a little more.  Counting them all would read the text once
+// more; room that is reserved but never written still costs the zeroing of
+// whole pages where the heap is on huge pages.
+std::size_t likelyLines(std::string_view text) {
+  const std::string_view sample = text.substr(0, 16 * 1024);
+  const std::size_t lines = lineCount(sample);
+  if (sample.size() == text.size()) return lines;
+  return static_cast<std::size_t>(static_cast<double>(text.size()) / sample.size() * lines * 1.05) +
+         16;
 }
 
 bool PendingView::scan() {
@@ -77,7 +90,7 @@ bool PendingView::scan() {
     mTdb.readTaskText(locations[i].pending, locations[i].path + "/" + kPendingName,
                       mScannedTexts[i]);
     const std::string_view text = mScannedTexts[i].view();
-    mFacts.reserve(mFacts.size() + lineCount(text));
+    mFacts.reserve(mFacts.size() + likelyLines(text));
     mScannedLines.reserve(mFacts.capacity());
     const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
       mScannedLines.push_back(
@@ -111,7 +124,7 @@ void PendingView::addCompletedFacts() {
       mScannedTexts.emplace_back();
       mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
                         mScannedTexts.back());
-      mFacts.reserve(mFacts.size() + lineCount(mScannedTexts.back().view()));
+      mFacts.reserve(mFacts.size() + likelyLines(mScannedTexts.back().view()));
       plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, bool) {});
     }
     if (plain) return;
@@ -165,6 +178,25 @@ const Task* PendingView::task(int id) {
 const std::vector<StoredFacts>& PendingView::scannedFacts() const {
   static const std::vector<StoredFacts> none;
   return mFactsScanned ? mFacts : none;
+}
+
+bool PendingView::scannedUuid(std::string_view uuid) const {
+  // The uuids differ in their first bytes nearly always: those compared
+  // inline, the rest only where they agree.
+  if (uuid.size() < sizeof(std::uint64_t)) {
+    for (const auto& facts : scannedFacts())
+      if (facts.uuid == uuid) return true;
+    return false;
+  }
+  std::uint64_t head;
+  std::memcpy(&head, uuid.data(), sizeof head);
+  for (const auto& facts : scannedFacts()) {
+    if (facts.uuid.size() != uuid.size()) continue;
+    std::uint64_t other;
+    std::memcpy(&other, facts.uuid.data(), sizeof other);
+    if (other == head && facts.uuid == uuid) return true;
+  }
+  return false;
 }
 
 void PendingView::takeUnscannedTexts(std::vector<std::string>& texts) {

@@ -95,6 +95,8 @@ class PendingView {
   // files that withCompleted() read.
   const std::vector<StoredFacts>& scannedFacts() const;
   std::size_t scannedCount() const { return mScannedLines.size(); }
+  // Whether a scanned fact (of scannedFacts()) has this uuid.
+  bool scannedUuid(std::string_view uuid) const;
   // Hands over the pending files' texts that a scan which gave up read.
   void takeUnscannedTexts(std::vector<std::string>& texts);
   // While scanned(): the directory the task at this position was read

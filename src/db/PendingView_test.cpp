@@ -97,4 +97,33 @@ TEST(PendingView, ReadingBeforeAnAddNumbersItAndChecksItsUuid) {
   }
 }
 
+// The first uuid check after a scan walks the scanned facts: a uuid is
+// refused only where all of it is a stored one's, whichever bytes agree.
+TEST(PendingView, TheFirstUuidCheckAfterAScanComparesWholeUuids) {
+  const std::string stored = testUuid(2);
+  std::string firstByte = stored;
+  firstByte[0] = 'f';
+  std::string lastByte = stored;
+  lastByte.back() = '3';
+  const struct {
+    std::string uuid;
+    bool refused;
+  } cases[] = {{stored, true}, {firstByte, false}, {lastByte, false}, {stored.substr(0, 8), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uuid);
+    ScopedTempDir dir;
+    writeTextFile(dir.file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
+    TDB tdb;
+    tdb.location(dir.path());
+    tdb.lock(false);
+    tdb.pendingView().read();
+    ASSERT_TRUE(tdb.pendingView().scanned());
+    Task task = testTask(7, "new");
+    task.set("uuid", c.uuid);
+    EXPECT_EQ(c.refused ? "Cannot add task because the uuid '" + c.uuid + "' is not unique." : "",
+              thrownText([&] { tdb.add(task); }, ""));
+    tdb.unlock();
+  }
+}
+
 }  // namespace

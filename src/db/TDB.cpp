@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string_view>
 
 #include "Context.h"
@@ -126,6 +127,25 @@ void TDB::readTaskText(int fd, const std::string& file, StoredText& text) const 
   readTaskText(fd, file, text.copy());
 }
 
+void TDB::parseTaskLine(Task& task, std::string_view line, int lineNumber,
+                        const std::string& file, bool* composed) {
+  try {
+    // A line in the stored form is read in place; the task parser, with
+    // the older forms, gets a copy of any other.
+    try {
+      task.Record::parse(line, composed);
+    } catch (const std::string&) {
+      if (composed) *composed = false;
+      task.parse(std::string(line));
+    }
+  } catch (const std::string& error) {
+    const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
+    if (const char* damage = lineDamage(line))
+      throw std::string("Damaged task line (") + damage + ")" + where;
+    throw error + where;
+  }
+}
+
 void TDB::parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
                         bool pending, bool keepLines) {
   std::vector<Task>& tasks = pending ? mPending : mCompleted;
@@ -141,28 +161,18 @@ void TDB::parseTaskText(const std::string& text, const std::string& file, std::s
   forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
     tasks.emplace_back();
     Task& task = tasks.back();
+    bool composed = false;
     try {
-      // A line in the stored form is read in place; the task parser, with
-      // the older forms, gets a copy of any other.
-      bool composed = false;
-      try {
-        task.Record::parse(line, keepLines ? &composed : nullptr);
-      } catch (const std::string&) {
-        composed = false;
-        task.parse(std::string(line));
-      }
-      if (keepLines) {
-        mStoredLine.resize(tasks.size());
-        if (composed)
-          mStoredLine.back() = {static_cast<std::uint32_t>(line.data() - text.data()),
-                                static_cast<std::uint32_t>(line.size())};
-      }
-    } catch (const std::string& error) {
+      parseTaskLine(task, line, lineNumber, file, keepLines ? &composed : nullptr);
+    } catch (...) {
       tasks.pop_back();
-      const std::string where = " in " + file + " at line " + std::to_string(lineNumber);
-      if (const char* damage = lineDamage(line))
-        throw std::string("Damaged task line (") + damage + ")" + where;
-      throw error + where;
+      throw;
+    }
+    if (keepLines) {
+      mStoredLine.resize(tasks.size());
+      if (composed)
+        mStoredLine.back() = {static_cast<std::uint32_t>(line.data() - text.data()),
+                              static_cast<std::uint32_t>(line.size())};
     }
     if (pending) {
       task.id = mId++;
@@ -299,6 +309,92 @@ int TDB::loadInPlace(std::vector<const Task*>& tasks, Filter& filter) {
   return static_cast<int>(tasks.size());
 }
 
+namespace {
+
+// Hands on the tasks that pass a filter, and counts them.
+class Offer {
+ public:
+  Offer(Filter& filter, const std::function<void(const Task&)>& each)
+      : mFilter(filter), mAll(filter.empty()), mEach(each) {}
+  void operator()(const Task& task) {
+    if (!mAll && !mFilter.pass(task)) return;
+    mEach(task);
+    ++count;
+  }
+  int count = 0;
+
+ private:
+  Filter& mFilter;
+  const bool mAll;
+  const std::function<void(const Task&)>& mEach;
+};
+
+}  // namespace
+
+int TDB::loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  Offer offer(filter, each);
+  {
+    Timer timer("TDB::loadPending");
+    if (mView.scanned() && mNew.empty()) {
+      // The ID maps take what a parse would record; then the view lets go
+      // of the scan, so that the IDs are looked up in the maps, and the
+      // lines are read from its texts, taken over until the last task.
+      const size_t count = mView.scannedCount();
+      const std::vector<StoredFacts>& facts = mView.scannedFacts();
+      mIds.reserve(count);
+      for (size_t i = 0; i < count; ++i) mIds.record(static_cast<int>(i) + 1, facts[i].uuid);
+      std::vector<StoredText> texts;
+      texts.swap(mView.mScannedTexts);
+      std::vector<PendingView::ScannedLine> lines;
+      lines.swap(mView.mScannedLines);
+      mView.forget();
+      // One task at a time, none kept: a parsed task is many times the
+      // size of its line.
+      Task task;
+      for (size_t i = 0; i < count; ++i) {
+        const auto& place = lines[i];
+        parseTaskLine(task, texts[place.location].view().substr(place.offset, place.length),
+                      place.lineNumber, mLocations[place.location].path + "/" + kPendingName,
+                      nullptr);
+        task.id = static_cast<int>(i) + 1;
+        offer(task);
+      }
+    } else {
+      readPending();
+      for (const auto& task : mPending) offer(task);
+      for (const auto& task : mNew) offer(task);
+    }
+  }
+  return offer.count;
+}
+
+int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {
+  const int pending = loadPendingEach(filter, each);
+  if (pendingOnly(filter)) {
+    context.debug("load optimization short circuit");
+    return pending;
+  }
+  Offer offer(filter, each);
+  Timer timer("TDB::loadCompleted");
+  if (mCompletedLoaded) {
+    for (const auto& task : mCompleted) offer(task);
+    return pending + offer.count;
+  }
+  Task task;
+  std::string text;
+  for (size_t i = 0; i < mLocations.size(); ++i) {
+    const std::string file = mLocations[i].path + "/" + kCompletedName;
+    readTaskText(mLocations[i].completed, file, text);
+    forEachTaskLine(text, [&](std::string_view line, int lineNumber) {
+      parseTaskLine(task, line, lineNumber, file, nullptr);
+      task.id = 0;
+      offer(task);
+      return true;
+    });
+  }
+  return pending + offer.count;
+}
+
 int TDB::nextId() { return mId++; }
 
 std::string TDB::uuid(int id) const {
@@ -352,9 +448,7 @@ bool TDB::uuidInUse(const std::string& uuid) {
       for (const auto* list : {&mNew, &mModified, &mPending, &mCompleted})
         for (const auto& task : *list)
           if (task.value("uuid") == uuid) return true;
-      for (const auto& facts : mView.scannedFacts())
-        if (facts.uuid == uuid) return true;
-      return false;
+      return mView.scannedUuid(uuid);
     }
     mUuids.clear();
     mUuids.reserve(mPending.size() + mCompleted.size() + mNew.size() + mModified.size());
@@ -433,19 +527,23 @@ std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Orig
   }
   for (const auto& task : mNew) changes[1].contents += undoBlock(nullptr, task);
 
-  // The new file is about the old one plus the lines the undo blocks hold.
-  Location& first = mLocations[0];
-  std::string& contents = changes[0].contents;
-  const off_t oldSize = sizeOf(first.pending);
-  contents.reserve(static_cast<size_t>(oldSize > 0 ? oldSize : 0) + changes[1].contents.size());
-  // Lines copied as they stand that follow each other in the stored text
-  // are copied as one run, line feeds and all.
+  // The new file is written in pieces: the lines copied as they stand go
+  // straight from the stored text (each run of lines that follow each other
+  // in one piece, line feeds and all), the composed ones from `contents`.
+  Change& file = changes[0];
+  std::string& contents = file.contents;
+  static const char kLineFeed = '\n';
+  auto composed = [&](const Task& task) {
+    const size_t from = contents.size();
+    task.composeF4(contents);
+    file.pieces.push_back({nullptr, from, contents.size() - from});
+  };
   const char* runStart = nullptr;
   const char* runEnd = nullptr;
   auto flushRun = [&]() {
     if (!runStart) return;
-    contents.append(runStart, static_cast<size_t>(runEnd - runStart));
-    contents += '\n';
+    file.pieces.push_back({runStart, 0, static_cast<size_t>(runEnd - runStart)});
+    file.pieces.push_back({&kLineFeed, 0, 1});
     runStart = nullptr;
   };
   for (size_t i = 0; i < count; ++i) {
@@ -463,15 +561,12 @@ std::vector<const Task*> TDB::rewritePending(size_t count, PlaceOf placeOf, Orig
       continue;
     }
     flushRun();
-    if (replacement[i])
-      replacement[i]->composeF4(contents);
-    else
-      stored(i).composeF4(contents);
+    composed(replacement[i] ? *replacement[i] : stored(i));
   }
   flushRun();
-  for (const auto& task : mNew) task.composeF4(contents);
+  for (const auto& task : mNew) composed(task);
 
-  applyChanges(first.path, changes);
+  applyChanges(mLocations[0].path, changes);
   return replacement;
 }
 
@@ -584,7 +679,16 @@ void TDB::commitScanned() {
       },
       [&](size_t i) { return mView.origin(i); },
       [&](size_t i) -> const Task& { return *mView.task(static_cast<int>(i) + 1); },
-      [&](size_t i) { return mView.composedLine(i); });
+      [&](size_t i) {
+        const std::string_view composed = mView.composedLine(i);
+        if (!composed.empty()) return composed;
+        // A line the scan could not judge (one with an escape, say) is
+        // copied too where the writer would write it again as it stands.
+        const PendingView::ScannedLine& place = mView.mScannedLines[i];
+        const std::string_view stored =
+            mView.mScannedTexts[place.location].view().substr(place.offset, place.length);
+        return composesAsStored(stored) ? stored : std::string_view();
+      });
 
   // The file is rewritten; the next reading takes it from there.
   mModified.clear();

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -94,6 +95,17 @@ class TDB final : public DependencyDatabase {
   // database's lists instead, which hold them until the next lock, commit
   // or gc.
   int loadInPlace(std::vector<const Task*>& tasks, Filter& filter);
+
+  // The tasks that loadInPlace would give, in the same order, handed to
+  // `each` one at a time.  Where the pending tasks are known from a scan
+  // and nothing is queued, each is parsed from its line into one task that
+  // is reused, so the tasks are never all held at once; the ID maps then
+  // hold what a parse records, and the scan is let go.  The completed ones
+  // are parsed so unless the completed files are parsed already.  The task handed over is valid only
+  // during the call.  Returns how many were.
+  int loadEach(Filter& filter, const std::function<void(const Task&)>& each);
+  // The same for the pending tasks (and queued new ones) alone.
+  int loadPendingEach(Filter& filter, const std::function<void(const Task&)>& each);
 
   // The tasks that loadPending (loadCompleted) would copy with an empty
   // filter, read where this lock has not read them yet, without a copy:
@@ -192,11 +204,17 @@ class TDB final : public DependencyDatabase {
   // datafiles.cpp and doc/data-files.md).
   // Throws "Could not write '<file>'." when it cannot.
   void applyChanges(const std::string& dir, std::vector<Change>& changes);
+  // Writes a replacement's contents, or its pieces, to its open file.
+  static bool writeReplacement(const Change& change);
   Location* locationOf(const std::string& dir);
   // Reads a whole task file into `text`.  Throws "Could not read '<file>'.".
   void readTaskText(int fd, const std::string& file, std::string& text) const;
   // The same for a scan: mapped where the file is open and locked.
   void readTaskText(int fd, const std::string& file, StoredText& text) const;
+  // Reads one stored line into `task` (see parseTaskText); throws the
+  // parser's text with the place, or the line's damage.
+  static void parseTaskLine(Task& task, std::string_view line, int lineNumber,
+                            const std::string& file, bool* composed);
   // Parses every task line of `text` into mPending (numbered, and entered in
   // the ID maps) or mCompleted.  Throws the parser's text with the place.
   void parseTaskText(const std::string& text, const std::string& file, std::size_t origin,
@@ -214,7 +232,7 @@ class TDB final : public DependencyDatabase {
   void readCompleted();
   // True when the pending files' texts (one per location) show, without
   // parsing them, that gc has nothing to do at the time `now`.
-  bool nothingToCollect(const std::vector<std::string>& texts, time_t now) const;
+  bool nothingToCollect(const std::vector<StoredText>& texts, time_t now) const;
   // The work of gc once the pending tasks are parsed: drops dangling
   // dependencies, moves and wakes tasks; adds to the two counters.
   void collect(time_t now, int& pendingChanges, int& completedChanges);

@@ -23,6 +23,7 @@
 #include "Filter.h"
 #include "Taskmod.h"
 #include "loadedtasks_test.h"
+#include "tasklines.h"
 #include "testtask_test.h"
 #include "testutil.h"
 
@@ -261,6 +262,77 @@ TEST_F(TDBTest, InPlaceReadingsMatchTheLoads) {
   EXPECT_EQ(&tdb.getAllCompleted(), &tdb.completed());
   EXPECT_EQ(1u, tdb.getAllCompleted().size());
   tdb.unlock();
+}
+
+// The readings one task at a time give what the copying loads give, in the
+// same order and with the same IDs, whether the pending tasks were scanned
+// (and then are not kept), parsed already, or joined by a queued one; a
+// completed line that cannot be read fails as the load fails.
+TEST_F(TDBTest, OneAtATimeReadingsMatchTheLoads) {
+  const std::string plain = testTaskLine(1, "a") + testTaskLine(2, "b", "waiting");
+  const std::string completed = testTaskLine(3, "c", "completed");
+  struct {
+    const char* state;
+    std::string pending;
+    std::vector<Att> terms;
+    bool kept;  // whether the pending list holds the tasks afterwards
+  } cases[] = {
+      {"scanned", plain, {}, false},
+      {"scanned", plain, {Att("status", "pending")}, false},
+      {"scanned", plain, {Att("description", "c")}, false},
+      // An escape in a project the scan does not decode: the tasks are parsed.
+      {"scanned", "[description:\"d\" entry:\"1700000000\" project:\"a&quot;b\" "
+                  "status:\"pending\" uuid:\"" + testUuid(5) + "\"]\n" + plain, {}, true},
+      {"parsed", plain, {}, true},
+      {"queued", plain, {Att("status", "pending")}, true},
+  };
+  auto run = [&](const auto& c, const std::string& completedText) {
+    writeTextFile(file("pending.data"), c.pending);
+    writeTextFile(file("completed.data"), completedText);
+    Filter filter(c.terms.begin(), c.terms.end());
+    std::vector<Task> copies;
+    std::string loadError;
+    tdb.lock(true);
+    try {
+      tdb.load(copies, filter);
+    } catch (const std::string& error) {
+      loadError = error;
+    }
+    tdb.unlock();
+
+    tdb.lock(true);
+    const std::string state = c.state;
+    if (state == "parsed") tdb.pending();
+    if (state == "scanned") tdb.pendingView().size();
+    if (state == "queued") tdb.add(Task(testTaskLine(4, "new")));
+    std::vector<std::string> lines;
+    std::vector<int> ids;
+    try {
+      const int count = tdb.loadEach(filter, [&](const Task& task) {
+        lines.push_back(task.composeF4());
+        ids.push_back(task.id);
+      });
+      EXPECT_EQ(static_cast<int>(lines.size()), count);
+      EXPECT_EQ("", loadError);
+    } catch (const std::string& error) {
+      EXPECT_EQ(loadError, error);
+    }
+    EXPECT_EQ(c.kept, !tdb.getAllPending().empty()) << c.state;
+    // What was let go is read again where it is asked for.
+    EXPECT_EQ(lineCount(c.pending) - 1, tdb.pendingView().size()) << c.state;
+    EXPECT_EQ(testUuid(2), tdb.uuid(static_cast<int>(lineCount(c.pending)) - 1)) << c.state;
+    // A queued task comes after the stored ones.
+    if (state == "queued") copies.push_back(tdb.getAllNew()[0]);
+    tdb.unlock();
+    if (!loadError.empty()) return;
+    ASSERT_EQ(copies.size(), lines.size()) << c.state << " " << c.terms.size();
+    for (size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_EQ(copies[i].composeF4(), lines[i]) << c.state << " " << i;
+      EXPECT_EQ(copies[i].id, ids[i]) << c.state << " " << i;
+    }
+  };
+  for (const auto& c : cases) run(c, completed);
+  for (const auto& c : cases) run(c, completed + "[description:\"cut\" status:\"compl\n");
 }
 
 TEST_F(TDBTest, LongLinesAreReadWhole) {
@@ -890,6 +962,41 @@ TEST_F(TDBTest, RewriteFromScannedLinesWritesWhatAFullRewriteWrites) {
   for (const auto& task : after) composed += task.composeF4();
   EXPECT_EQ(composed, readTextFile(file("pending.data")));
   other.unlock();
+}
+
+// Thousands of changes between copied lines take more pieces than one write
+// call takes, and the file of several megabytes goes out in several windows:
+// it still comes out whole and in order, from a scan and from a parse alike.
+TEST_F(TDBTest, RewriteOfManyScatteredChangesWritesEveryLineInOrder) {
+  const int count = 3000;
+  std::string text;
+  for (int n = 1; n <= count; ++n)
+    text += testTaskLine(n, "task " + std::to_string(n) + std::string(n % 1500, 'x'));
+  for (const bool scan : {true, false}) {
+    writeTextFile(file("pending.data"), text);
+    tdb.lock(true);
+    if (scan) {
+      tdb.pendingView().read();
+      ASSERT_TRUE(tdb.pendingView().scanned());
+    } else {
+      ASSERT_EQ(static_cast<size_t>(count), tdb.pendingView().tasks().size());
+    }
+    std::string expected;
+    for (int id = 1; id <= count; ++id) {
+      Task task = *tdb.pendingView().task(id);
+      if (id % 3 == 1) {
+        task.set("description", "changed " + std::to_string(id));
+        tdb.update(task);
+      }
+      expected += task.composeF4();
+    }
+    const Task fresh = testTask(count + 1, "new");
+    tdb.add(fresh);
+    expected += fresh.composeF4();
+    EXPECT_EQ(count / 3 + 1, tdb.commit());
+    tdb.unlock();
+    EXPECT_EQ(expected, readTextFile(file("pending.data"))) << (scan ? "scan" : "parse");
+  }
 }
 
 // A queued task is mapped to the number that the next load gives it, never

@@ -17,13 +17,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "TDB.h"
 #include "datafiles.h"
@@ -204,6 +208,71 @@ void replaceDescriptor(int& held, int fd) {
   held = fd;
 }
 
+namespace {
+
+// Writes the pieces (none of them empty, at most IOV_MAX) from `offset` on.
+bool writePieces(int fd, std::vector<iovec>& pieces, off_t offset) {
+  size_t next = 0;
+  while (next < pieces.size()) {
+    const ssize_t n = pwritev(fd, &pieces[next], static_cast<int>(pieces.size() - next), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    offset += n;
+    // A short write leaves the rest of a piece for the next call.
+    for (size_t written = static_cast<size_t>(n); written > 0; ++next) {
+      iovec& piece = pieces[next];
+      if (written < piece.iov_len) {
+        piece.iov_base = static_cast<char*>(piece.iov_base) + written;
+        piece.iov_len -= written;
+        break;
+      }
+      written -= piece.iov_len;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// A replacement goes out a window at a time, the disk starting on each
+// window while the next is copied: the fsync that follows then waits for
+// less.  Nothing is durable before that fsync, as before.
+bool TDB::writeReplacement(const Change& change) {
+  std::vector<iovec> pieces;
+  if (change.pieces.empty()) {
+    pieces.push_back({const_cast<char*>(change.contents.data()), change.contents.size()});
+  } else {
+    pieces.reserve(change.pieces.size());
+    for (const auto& piece : change.pieces) {
+      const char* text = piece.text ? piece.text : change.contents.data();
+      pieces.push_back({const_cast<char*>(text + piece.offset), piece.length});
+    }
+  }
+  const size_t kWindow = 1 << 20;
+  std::vector<iovec> window;
+  off_t offset = 0;
+  size_t next = 0;
+  size_t taken = 0;  // of pieces[next]
+  while (next < pieces.size()) {
+    window.clear();
+    size_t bytes = 0;
+    while (next < pieces.size() && bytes < kWindow && window.size() < IOV_MAX) {
+      const size_t take = std::min(pieces[next].iov_len - taken, kWindow - bytes);
+      if (take > 0) window.push_back({static_cast<char*>(pieces[next].iov_base) + taken, take});
+      bytes += take;
+      taken += take;
+      if (taken == pieces[next].iov_len) {
+        ++next;
+        taken = 0;
+      }
+    }
+    if (!writePieces(change.fd, window, offset)) return false;
+    if (bytes > 0) sync_file_range(change.fd, offset, static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+    offset += static_cast<off_t>(bytes);
+  }
+  return true;
+}
+
 bool isDataName(const std::string& name) {
   return name == kPendingName || name == kCompletedName || name == kUndoName;
 }
@@ -344,7 +413,7 @@ void TDB::applyChanges(const std::string& dir, std::vector<Change>& changes) {
     if (mLock) flock(c.fd, LOCK_EX | LOCK_NB);
     struct stat st;
     if (stat(c.target.c_str(), &st) == 0) fchmod(c.fd, st.st_mode & 07777);
-    if (!writeAt(c.fd, c.contents, 0) || fsync(c.fd) != 0) fail(fileName(c));
+    if (!writeReplacement(c) || fsync(c.fd) != 0) fail(fileName(c));
   }
   // The journal names the new files: their entries must be on the disk
   // before it is, or recovery would take a lost one for renamed already.

@@ -14,11 +14,11 @@
 #include "text.h"
 
 
-bool TDB::nothingToCollect(const std::vector<std::string>& texts, time_t now) const {
+bool TDB::nothingToCollect(const std::vector<StoredText>& texts, time_t now) const {
   std::vector<std::string_view> uuids;  // of every task line, as a load would enter them
   std::vector<std::string_view> dependencies;
   for (size_t i = 0; i < texts.size(); ++i) {
-    const bool plain = forEachTaskLine(texts[i], [&](std::string_view line, int) {
+    const bool plain = forEachTaskLine(texts[i].view(), [&](std::string_view line, int) {
       LineFacts facts;
       if (!readPlainLine(line, facts)) return false;
       // Values with an escape would first have to be decoded.
@@ -150,11 +150,18 @@ int TDB::gc() {
     {
       // Timed under the name of the load that it stands for.
       Timer load("TDB::loadPending");
-      std::vector<std::string> texts(mLocations.size());
+      // Mapped where the files are locked, so that the lines are looked at
+      // where they stand rather than copied first; the parse, where there
+      // is work, takes copies.
+      std::vector<StoredText> texts(mLocations.size());
       for (size_t i = 0; i < mLocations.size(); ++i)
         readTaskText(mLocations[i].pending, mLocations[i].path + "/" + kPendingName, texts[i]);
       idle = nothingToCollect(texts, now);
-      if (!idle) ensurePendingLoaded(&texts);
+      if (!idle) {
+        std::vector<std::string> copies;
+        for (auto& text : texts) copies.push_back(text.release());
+        ensurePendingLoaded(&copies);
+      }
     }
     if (!idle) collect(now, pendingChanges, completedChanges);
   } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ struct JournalEntry {
 struct TDB::Change : JournalEntry {
   int fd = -1;         // the replacement file while it is being written
   std::string target;  // the file a replacement is renamed over
+  // A replacement may be given in pieces instead, written in order: each a
+  // span of a text that outlives the write (stored lines copied as they
+  // stand, with no copy in memory) or, where `text` is null, of `contents`
+  // (the lines composed anew).
+  struct Piece {
+    const char* text;
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::vector<Piece> pieces;
 };
 
 template <class Entries>

@@ -29,6 +29,27 @@ struct LineFacts {
 // last).  False for any other line, which must then be parsed to know.
 bool readPlainLine(std::string_view line, LineFacts& facts);
 
+// Reads the task lines of a whole text (those that forEachTaskLine walks)
+// as readPlainLine reads each, and gives each plain one with its line
+// number and facts to take(context, ...) while take returns true.  False
+// at the first task line that is not plain, when take has had every one
+// before it, or when take returned false.  The lines are read as one
+// stream where the processor can, else (and from any line that breaks the
+// stream's rules on) one by one, as readPlainLinesOneByOne does.
+using TakePlainLine = bool (*)(void* context, std::string_view line, int lineNumber,
+                               const LineFacts& facts);
+bool readPlainLines(std::string_view text, TakePlainLine take, void* context);
+bool readPlainLinesOneByOne(std::string_view text, TakePlainLine take, void* context);
+template <class Take>
+bool readPlainLines(std::string_view text, Take& take) {
+  return readPlainLines(
+      text,
+      [](void* context, std::string_view line, int lineNumber, const LineFacts& facts) {
+        return (*static_cast<Take*>(context))(line, lineNumber, facts);
+      },
+      &take);
+}
+
 // Whether one of these values holds an "&": it may be an escape, which the
 // parser would decode.
 bool holdsEscape(std::initializer_list<std::string_view> values);

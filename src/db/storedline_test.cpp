@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Record.h"
 
@@ -40,6 +43,7 @@ TEST(StoredLine, ReadsWhatTheParserReadsAndKnowsWhenTheWriterWouldWriteIt) {
       {"a value without its quote", "[description:\"x uuid:\"u1\"]", false, false, ""},
       {"a name of another character", "[descr.iption:\"x\" uuid:\"u1\"]", false, false, ""},
       {"a value that runs to the end", "[description:\"x\" uuid:\"u1]", false, false, ""},
+      {"a value opened at the end", "[description:\"x\" uuid:\"]", false, false, ""},
       {"a name without its value", "[description:\"x\" uuid]", false, false, ""},
       {"a name and its colon only", "[description:\"x\" uuid:]", false, false, ""},
       {"no brackets", "description:\"x\" uuid:\"u1\"", false, false, ""},
@@ -90,6 +94,137 @@ TEST(StoredLine, NamesHoldLettersDigitsUnderscoresAndDashesOnly) {
       EXPECT_FALSE(readPlainLine("[" + name + rest, facts));
     }
   }
+}
+
+// Lines with descriptions of every length, so that each part of a line
+// meets each edge of the 64-byte blocks.
+std::vector<std::string> linesOfEveryLength() {
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length < 140; ++length)
+    lines.push_back("[description:\"" + std::string(length, 'd') +
+                    "\" due:\"1700000000\" entry:\"1600000000\" priority:\"H\" project:\"home\" "
+                    "status:\"pending\" uuid:\"5f2c0d3e-0000-4000-8000-000000000001\"]");
+  for (std::size_t length = 0; length < 70; ++length)
+    for (const char* rest : {"\" depends:\"u2\" wait:\"1\"]", "\" b:\"]"})
+      lines.push_back("[a:\"" + std::string(length, 'x') + rest);
+  return lines;
+}
+
+// Each byte of `line` in turn replaced by each byte that means something
+// to the readers, dropped or doubled.
+template <class Check>
+void forEveryChange(const std::string& line, Check check) {
+  const std::string bytes = std::string("\"]: [&\t_-.a\x80\n\r", 15) + '\0';
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (char byte : bytes) {
+      std::string changed = line;
+      changed[at] = byte;
+      check(changed);
+    }
+    check(line.substr(0, at) + line.substr(at + 1));
+    check(line.substr(0, at + 1) + line.substr(at));
+  }
+}
+
+bool sameView(std::string_view a, std::string_view b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
+
+::testing::AssertionResult sameFacts(const LineFacts& a, const LineFacts& b) {
+  if (a.composed != b.composed || a.hasDepends != b.hasDepends)
+    return ::testing::AssertionFailure() << "composed or hasDepends differ";
+  for (auto fact : {&LineFacts::uuid, &LineFacts::status, &LineFacts::project, &LineFacts::due,
+                    &LineFacts::priority, &LineFacts::wait, &LineFacts::depends})
+    if (!sameView(a.*fact, b.*fact))
+      return ::testing::AssertionFailure() << "\"" << a.*fact << "\" against \"" << b.*fact << "\"";
+  return ::testing::AssertionSuccess();
+}
+
+// What a reading of a whole text gave: each line taken, and the answer.
+struct Reading {
+  struct Taken {
+    std::string_view line;
+    int lineNumber;
+    LineFacts facts;
+  };
+  std::vector<Taken> taken;
+  bool plain = false;
+};
+
+// A whole text read as one stream and one line after the other, `stopAt`
+// lines taken at the most.
+Reading readText(std::string_view text, bool oneByOne, std::size_t stopAt = SIZE_MAX) {
+  Reading reading;
+  auto take = [&](std::string_view line, int lineNumber, const LineFacts& facts) {
+    reading.taken.push_back({line, lineNumber, facts});
+    return reading.taken.size() < stopAt;
+  };
+  if (oneByOne) {
+    using Take = decltype(take);
+    reading.plain = readPlainLinesOneByOne(
+        text,
+        [](void* context, std::string_view line, int lineNumber, const LineFacts& facts) {
+          return (*static_cast<Take*>(context))(line, lineNumber, facts);
+        },
+        &take);
+  } else {
+    reading.plain = readPlainLines(text, take);
+  }
+  return reading;
+}
+
+::testing::AssertionResult sameReading(std::string_view text, std::size_t stopAt = SIZE_MAX) {
+  const Reading stream = readText(text, false, stopAt);
+  const Reading lines = readText(text, true, stopAt);
+  if (stream.plain != lines.plain || stream.taken.size() != lines.taken.size())
+    return ::testing::AssertionFailure() << "answer " << stream.plain << " after "
+                                         << stream.taken.size() << " lines against " << lines.plain
+                                         << " after " << lines.taken.size() << " in:\n" << text;
+  for (std::size_t i = 0; i < lines.taken.size(); ++i) {
+    const auto& a = stream.taken[i];
+    const auto& b = lines.taken[i];
+    if (!sameView(a.line, b.line) || a.lineNumber != b.lineNumber)
+      return ::testing::AssertionFailure() << "line " << i << " differs in:\n" << text;
+    if (!sameFacts(a.facts, b.facts))
+      return ::testing::AssertionFailure() << "the facts of line " << i << " differ in:\n" << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The stream of a whole text against its lines one by one: every change of
+// a line between two others, texts whose lines are short, empty, end in a
+// carriage return or lack the last line feed, and a taker that stops.
+TEST(StoredLine, AStreamOfLinesReadsAsItsLinesOneByOne) {
+  const std::vector<std::string> lines = linesOfEveryLength();
+  for (std::size_t i = 1; i + 1 < lines.size(); i += 3) {
+    const std::string before = lines[i - 1] + "\n";
+    const std::string after = "\n" + lines[i + 1] + "\n";
+    ASSERT_TRUE(sameReading(before + lines[i] + after));
+    forEveryChange(lines[i], [&](const std::string& changed) {
+      ASSERT_TRUE(sameReading(before + changed + after));
+    });
+  }
+  const std::string a = lines[3];
+  const std::string b = lines[70];
+  for (const std::string& text :
+       std::vector<std::string>{"", "\n", a, a + "\n", a + "\n" + b, a + "\n\n" + b + "\n",
+        a + "\n[]\n" + b + "\n", a + "\nab\n" + b + "\n", "ab\n" + a + "\n", a + "\r\n" + b + "\n",
+        a + "\n" + b + "\nab", a + "\n" + b + "\nabcd", a + "\n" + b + "\n[a:\"", "\n\n\n" + a}) {
+    ASSERT_TRUE(sameReading(text));
+    ASSERT_TRUE(sameReading(text, 1));
+  }
+  std::string many;
+  std::size_t plain = 0;
+  for (const std::string& line : lines) {
+    LineFacts facts;
+    if (readPlainLine(line, facts)) {
+      many += line + "\n";
+      ++plain;
+    }
+  }
+  for (std::size_t stopAt : {std::size_t(1), std::size_t(2), std::size_t(100), SIZE_MAX})
+    ASSERT_TRUE(sameReading(many, stopAt));
+  EXPECT_EQ(plain, readText(many, false).taken.size());
 }
 
 TEST(StoredLine, AValueThatMayHoldAnEscapeIsKnown) {

@@ -33,6 +33,13 @@ bool forEachTaskLine(std::string_view text, Take take) {
 // feeds and one.
 size_t lineCount(std::string_view text);
 
+// Whether composeF4 writes exactly `line` (without its line feed) for the
+// task the line holds: tokens name:"value" with plain names in strictly
+// rising order, single blanks between them, no empty value, and each value
+// written again as it stands once read (its escapes those the writer
+// writes).  False for anything it cannot tell so cheaply.
+bool composesAsStored(std::string_view line);
+
 // Lines (as File::read gives them, without line feeds) as one text.
 std::string linesText(const std::vector<std::string>& lines);
 

@@ -44,17 +44,17 @@ const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, cons
 
 const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const char* value) {
   expandGrid(row, col);
-  return insertCell(row, col, std::string(value));
+  return insertText(row, col, value);
 }
 
 const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, const std::string& value) {
   expandGrid(row, col);
-  return insertCell(row, col, value);
+  return insertText(row, col, value);
 }
 
 const Grid::Cell& Grid::add(const unsigned int row, const unsigned int col, std::string&& value) {
   expandGrid(row, col);
-  return insertCell(row, col, std::move(value));
+  return insertText(row, col, value);
 }
 
 void Grid::reserve(const unsigned int rows, const unsigned int columns) {
@@ -89,37 +89,90 @@ void Grid::grow(const unsigned int row, const unsigned int col) {
   mWidth = std::max(mWidth, col + 1);
 }
 
-template <class Value>
-const Grid::Cell& Grid::insertCell(const unsigned int row, const unsigned int col, Value&& value) {
+void* Grid::placeOf(const unsigned int row, const unsigned int col) {
   Cell*& slot = mIndex[static_cast<size_t>(row) * mStride + col];
   if (slot) {
-    // A cell set again is rebuilt in its place, so setting one cell over and
-    // over takes no more room.
+    // A cell set again is rebuilt in its place.
     slot->~Cell();
-    new (slot) Cell(std::forward<Value>(value));
-    return *slot;
+    return slot;
   }
   if (mBlocks.empty() || mUsed == blockSize(mBlocks.size() - 1)) {
     std::unique_ptr<Slot[]> block(new Slot[blockSize(mBlocks.size())]);
     mBlocks.push_back(std::move(block));
     mUsed = 0;
   }
-  slot = new (mBlocks.back()[mUsed].bytes) Cell(std::forward<Value>(value));
-  ++mUsed;
-  return *slot;
+  slot = reinterpret_cast<Cell*>(mBlocks.back()[mUsed++].bytes);
+  return slot;
 }
 
-Grid::Cell::Cell(const bool value) : mBool(value), mType(CELL_BOOL) {}
-Grid::Cell::Cell(const char value) : mChar(value), mType(CELL_CHAR) {}
-Grid::Cell::Cell(const int value) : mInt(value), mType(CELL_INT) {}
-Grid::Cell::Cell(const float value) : mFloat(value), mType(CELL_FLOAT) {}
-Grid::Cell::Cell(const double value) : mDouble(value), mType(CELL_DOUBLE) {}
-Grid::Cell::Cell(const std::string& value)
-    : mString(value), mDouble(0), mWidth(measure(mString)), mType(CELL_STRING) {}
-Grid::Cell::Cell(std::string&& value)
-    : mString(std::move(value)), mDouble(0), mWidth(measure(mString)), mType(CELL_STRING) {}
+template <class Value>
+const Grid::Cell& Grid::insertCell(const unsigned int row, const unsigned int col, Value&& value) {
+  return *new (placeOf(row, col)) Cell(std::forward<Value>(value));
+}
 
-uint32_t Grid::Cell::measure(const std::string& text) {
+const Grid::Cell& Grid::insertText(const unsigned int row, const unsigned int col,
+                                   std::string_view text) {
+  // A text set again over one at least as long takes its room, so setting
+  // one cell over and over takes no more.
+  Cell* old = byRow(row, col);
+  const char* kept = nullptr;
+  if (old && old->type() == Cell::CELL_STRING && !(old->mLayout & Cell::kOwned) &&
+      old->mLength >= text.size()) {
+    kept = old->mText;
+    if (!text.empty()) std::memmove(const_cast<char*>(kept), text.data(), text.size());
+  } else {
+    kept = keep(text);
+  }
+  return *new (placeOf(row, col)) Cell(kept, static_cast<uint32_t>(text.size()), false);
+}
+
+const char* Grid::keep(std::string_view text) {
+  if (text.empty()) return nullptr;
+  if (mTexts.empty() || mTextRoom - mTextUsed < text.size()) {
+    // Blocks double from 4 KiB to 1 MiB; a longer text has one of its own.
+    const size_t block = mTexts.empty() ? 4096 : std::min<size_t>(2 * mTextRoom, 1 << 20);
+    mTextRoom = std::max(block, text.size());
+    mTexts.emplace_back(new char[mTextRoom]);
+    mTextUsed = 0;
+  }
+  char* at = mTexts.back().get() + mTextUsed;
+  std::memcpy(at, text.data(), text.size());
+  mTextUsed += text.size();
+  return at;
+}
+
+Grid::Cell::Cell(const bool value) : mBool(value), mLayout(layout(CELL_BOOL)) {}
+Grid::Cell::Cell(const char value) : mChar(value), mLayout(layout(CELL_CHAR)) {}
+Grid::Cell::Cell(const int value) : mInt(value), mLayout(layout(CELL_INT)) {}
+Grid::Cell::Cell(const float value) : mFloat(value), mLayout(layout(CELL_FLOAT)) {}
+Grid::Cell::Cell(const double value) : mDouble(value), mLayout(layout(CELL_DOUBLE)) {}
+
+Grid::Cell::Cell(const char* text, uint32_t length, bool owned)
+    : mText(text),
+      mLength(length),
+      mLayout(layout(CELL_STRING, measure(std::string_view(text, length)) |
+                                      (owned ? kOwned : 0))) {}
+
+namespace {
+
+char* copyOf(const std::string& value) {
+  if (value.empty()) return nullptr;
+  char* copy = new char[value.size()];
+  std::memcpy(copy, value.data(), value.size());
+  return copy;
+}
+
+}  // namespace
+
+Grid::Cell::Cell(const std::string& value)
+    : Cell(copyOf(value), static_cast<uint32_t>(value.size()), true) {}
+Grid::Cell::Cell(std::string&& value) : Cell(static_cast<const std::string&>(value)) {}
+
+Grid::Cell::~Cell() {
+  if (type() == CELL_STRING && (mLayout & kOwned)) delete[] mText;
+}
+
+uint32_t Grid::Cell::measure(std::string_view text) {
   // The bytes of a line less its UTF-8 continuation bytes (10xxxxxx),
   // eight at a time: most texts are plain ASCII on one line, which takes
   // two tests a word.
@@ -147,41 +200,43 @@ uint32_t Grid::Cell::measure(const std::string& text) {
       ++count;
     }
   }
-  return std::max(widest, count) | (lines ? kMultiLine : 0);
+  // A width past the mask (a text of 128 million characters) is cut to it.
+  return std::min(std::max(widest, count), kWidthMask) | (lines ? kMultiLine : 0);
 }
 
 Grid::Cell::operator bool() const {
-  switch (mType) {
+  switch (type()) {
     case CELL_BOOL: return mBool;
     case CELL_CHAR: return mChar != ' ' && mChar != '\0' && mChar != '0';
     case CELL_INT: return mInt != 0;
     case CELL_FLOAT: return mFloat != 0.0f;
     case CELL_DOUBLE: return mDouble != 0.0;
-    case CELL_STRING: return !mString.empty();
+    case CELL_STRING: return mLength != 0;
   }
   return false;
 }
 
 Grid::Cell::operator char() const {
-  switch (mType) {
+  switch (type()) {
     case CELL_BOOL: return mBool ? 'Y' : 'N';
     case CELL_CHAR: return mChar;
     case CELL_INT: return static_cast<char>(mInt);
     case CELL_FLOAT: return static_cast<char>(static_cast<int>(mFloat));
     case CELL_DOUBLE: return static_cast<char>(static_cast<int>(mDouble));
-    case CELL_STRING: return mString.empty() ? '\0' : mString[0];
+    case CELL_STRING: return mLength == 0 ? '\0' : mText[0];
   }
   return '\0';
 }
 
 Grid::Cell::operator int() const {
-  switch (mType) {
+  switch (type()) {
     case CELL_BOOL: return mBool ? 1 : 0;
     case CELL_CHAR: return static_cast<int>(mChar);
     case CELL_INT: return mInt;
     case CELL_FLOAT: return static_cast<int>(mFloat);
     case CELL_DOUBLE: return static_cast<int>(mDouble);
-    case CELL_STRING: return static_cast<int>(std::strtol(mString.c_str(), nullptr, 10));
+    case CELL_STRING:
+      return static_cast<int>(std::strtol(std::string(text()).c_str(), nullptr, 10));
   }
   return 0;
 }
@@ -191,20 +246,20 @@ Grid::Cell::operator float() const {
 }
 
 Grid::Cell::operator double() const {
-  switch (mType) {
+  switch (type()) {
     case CELL_BOOL: return mBool ? 1.0 : 0.0;
     case CELL_CHAR: return static_cast<double>(mChar);
     case CELL_INT: return static_cast<double>(mInt);
     case CELL_FLOAT: return static_cast<double>(mFloat);
     case CELL_DOUBLE: return mDouble;
-    case CELL_STRING: return std::strtod(mString.c_str(), nullptr);
+    case CELL_STRING: return std::strtod(std::string(text()).c_str(), nullptr);
   }
   return 0.0;
 }
 
 Grid::Cell::operator std::string() const {
   char s[64];
-  switch (mType) {
+  switch (type()) {
     case CELL_BOOL: return mBool ? "true" : "false";
     case CELL_CHAR: return mChar ? std::string(1, mChar) : std::string();  // as "%c"
     case CELL_INT: std::snprintf(s, sizeof(s), "%d", mInt); return s;
@@ -216,7 +271,7 @@ Grid::Cell::operator std::string() const {
       std::snprintf(&text[0], n + 1, "%f", mDouble);
       return text;
     }
-    case CELL_STRING: return mString;
+    case CELL_STRING: return std::string(text());
   }
   return "";
 }
@@ -224,14 +279,14 @@ Grid::Cell::operator std::string() const {
 // A scalar of another cell's type reads as zero here, as a member that
 // its cell never set would.
 bool Grid::Cell::operator==(const Cell& rhs) const {
-  const bool same = rhs.mType == mType;
-  switch (mType) {
+  const bool same = rhs.type() == type();
+  switch (type()) {
     case CELL_BOOL: return mBool == (same && rhs.mBool);
     case CELL_CHAR: return mChar == (same ? rhs.mChar : '\0');
     case CELL_INT: return mInt == (same ? rhs.mInt : 0);
     case CELL_FLOAT: return mFloat == (same ? rhs.mFloat : 0.0f);
     case CELL_DOUBLE: return mDouble == (same ? rhs.mDouble : 0.0);
-    case CELL_STRING: return mString == rhs.mString;
+    case CELL_STRING: return text() == rhs.text();
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Grid {
@@ -32,10 +33,12 @@ class Grid {
     Cell(const int value);
     Cell(const float value);
     Cell(const double value);
+    // A text cell of its own, which holds a copy of the text.
     Cell(const std::string& value);
     Cell(std::string&& value);
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
+    ~Cell();
 
     operator bool() const;
     operator char() const;
@@ -49,33 +52,47 @@ class Grid {
     bool operator==(const Cell& rhs) const;
     bool operator!=(const Cell& rhs) const;
 
-    cellType type() const { return mType; }
+    cellType type() const { return static_cast<cellType>(mLayout >> kTypeShift); }
 
-    // The text of a CELL_STRING cell, without a copy.
-    const std::string& text() const { return mString; }
+    // The text of a CELL_STRING cell, without a copy ("" for other cells).
+    std::string_view text() const {
+      return type() == CELL_STRING && mLength != 0 ? std::string_view(mText, mLength)
+                                                   : std::string_view();
+    }
     // The columns that the text of a CELL_STRING cell takes on screen: the
     // UTF-8 characters of its widest line, measured once when it is made.
-    int width() const { return static_cast<int>(mWidth & ~kMultiLine); }
+    int width() const { return static_cast<int>(mLayout & kWidthMask); }
     // True when that text holds a line feed.
-    bool multiLine() const { return (mWidth & kMultiLine) != 0; }
+    bool multiLine() const { return (mLayout & kMultiLine) != 0; }
 
    private:
-    static constexpr uint32_t kMultiLine = 0x80000000u;
-    static uint32_t measure(const std::string& text);
+    friend class Grid;
+    // A text cell whose text the grid keeps.
+    Cell(const char* text, uint32_t length, bool owned);
 
-    // The largest members first, so that the width fits in what would be
-    // padding.  A table holds a cell per row and column, so the scalars
-    // share their room: only the one of the cell's type is set.
-    std::string mString;
+    // The width, the line-feed flag, whether the text is the cell's own,
+    // and the type, in one word.
+    static constexpr uint32_t kWidthMask = 0x07FFFFFFu;
+    static constexpr uint32_t kMultiLine = 0x08000000u;
+    static constexpr uint32_t kOwned = 0x10000000u;
+    static constexpr int kTypeShift = 29;
+    static uint32_t measure(std::string_view text);
+    static uint32_t layout(cellType type, uint32_t flags = 0) {
+      return flags | static_cast<uint32_t>(type) << kTypeShift;
+    }
+    // Grid-made cells are many, so a cell takes 16 bytes: the scalar of
+    // its type or the place of its text, the text's length, and the layout
+    // word.  The texts of a grid stand in blocks of the grid's own.
     union {
       double mDouble;
       int mInt;
       float mFloat;
       bool mBool;
       char mChar;
+      const char* mText;
     };
-    uint32_t mWidth = 0;
-    cellType mType;
+    uint32_t mLength = 0;
+    uint32_t mLayout;
   };
 
   Grid();
@@ -122,6 +139,11 @@ class Grid {
   void setStride(const unsigned int stride);
   template <class Value>
   const Cell& insertCell(const unsigned int row, const unsigned int col, Value&& value);
+  const Cell& insertText(const unsigned int row, const unsigned int col, std::string_view text);
+  // Room for one cell at (row, col), destroying any cell there.
+  void* placeOf(const unsigned int row, const unsigned int col);
+  // A copy of `text` among the grid's texts.
+  const char* keep(std::string_view text);
 
   // Room for one cell; blocks of them never move.  Blocks double from a
   // few cells, so a small table takes little room.
@@ -131,6 +153,10 @@ class Grid {
   static size_t blockSize(size_t block) { return block < 6 ? size_t{16} << block : 1024; }
   std::vector<std::unique_ptr<Slot[]>> mBlocks;
   size_t mUsed = 0;  // cells made in the last block
+  // The texts of the text cells, end to end; blocks of them never move.
+  std::vector<std::unique_ptr<char[]>> mTexts;
+  size_t mTextUsed = 0;
+  size_t mTextRoom = 0;  // of the last block
 
   // The cell of (row, col) at row * mStride + col; mStride grows ahead of
   // the width, so that adding columns seldom moves the rows.

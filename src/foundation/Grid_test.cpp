@@ -59,6 +59,41 @@ TEST(GridTest, CellsStayPutWhileTheGridGrows) {
   EXPECT_EQ(5000u, grid.height());
 }
 
+// The texts a grid keeps for its cells: set again longer, shorter, empty
+// and back, across many blocks, one far longer than a block, each cell
+// keeps exactly its latest text and its width.
+TEST(GridTest, TextsSetAgainAndAcrossBlocksStayExact) {
+  Grid grid;
+  struct {
+    unsigned int row;
+    std::string text;
+  } steps[] = {
+      {0, "short"}, {0, "a longer text than before"}, {0, "tiny"}, {0, ""},
+      {0, "back again"}, {1, std::string(3 << 20, 'x') + "\nend"}, {2, "after the long one"},
+      {1, "now short"}, {0, "äöü"},
+  };
+  std::vector<std::string> expected(3);
+  for (const auto& step : steps) {
+    grid.add(step.row, 0, step.text);
+    expected[step.row] = step.text;
+    for (unsigned int row = 0; row < expected.size(); ++row) {
+      const Grid::Cell* cell = grid.byRow(row, 0);
+      if (!cell) continue;
+      EXPECT_EQ(expected[row], cell->text()) << row;
+      EXPECT_EQ(expected[row], static_cast<std::string>(*cell)) << row;
+    }
+  }
+  EXPECT_EQ(3, grid.byRow(0, 0)->width());
+  EXPECT_FALSE(grid.byRow(0, 0)->multiLine());
+
+  // Enough texts to fill many blocks; the first ones stay where they were.
+  for (unsigned int row = 3; row < 60000; ++row)
+    grid.add(row, 1, "text of row " + std::to_string(row));
+  for (unsigned int row = 3; row < 60000; row += 997)
+    EXPECT_EQ("text of row " + std::to_string(row), grid.byRow(row, 1)->text());
+  EXPECT_EQ("after the long one", grid.byRow(2, 0)->text());
+}
+
 TEST(GridTest, ColumnsAddedAfterManyRowsKeepEveryCellInPlace) {
   Grid grid;
   std::vector<const Grid::Cell*> made;

@@ -486,9 +486,26 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
   const bool colored = alternate.nontrivial() || !mRowColor.empty() || !mCellColor.empty();
   EscapeCache escapes;
 
-  // Room for every row on one line and as much again for wrapped lines;
-  // room never written takes no memory.
-  text.reserve(text.size() + 2 * static_cast<size_t>(shown) * lineBytes);
+  // Room for twice the lines that the rows' cells would fill if wrapped
+  // without regard to words: a text that outgrows its room is copied whole,
+  // and room never written takes no memory.
+  size_t estimate = 0;
+  for (int k = 0; k < shown; ++k) {
+    size_t height = 1;
+    for (int col = 0; col < columns; ++col) {
+      const Grid::Cell* data = mData.byRow(order[k], col);
+      if (!data) continue;
+      const size_t width = static_cast<size_t>(std::max(layout[col].width, 1));
+      size_t lines = (static_cast<size_t>(data->width()) + width - 1) / width;
+      if (data->multiLine()) {
+        const std::string_view content = data->text();
+        lines += static_cast<size_t>(std::count(content.begin(), content.end(), '\n'));
+      }
+      height = std::max(height, lines);
+    }
+    estimate += height;
+  }
+  text.reserve(text.size() + 2 * estimate * lineBytes);
   Output output(text);
 
   for (int k = 0; k < shown; ++k) {
@@ -517,25 +534,26 @@ void Table::composeRows(std::string& text, const std::vector<int>& order, int sh
 
       const Grid::Cell* data = mData.byRow(row, col);
       if (!data) continue;
-      const std::string* content = &data->text();
+      std::string_view content = data->text();
       bool multiLine = data->multiLine();
       int measured = data->width();
       if (data->type() != Grid::Cell::CELL_STRING) {
         cell.converted = static_cast<std::string>(*data);
-        content = &cell.converted;
+        content = cell.converted;
         multiLine = cell.converted.find('\n') != std::string::npos;
         measured = characters(cell.converted);
       }
-      if (content->empty()) continue;
+      if (content.empty()) continue;
 
       // Most cells fit on one line: they are shown from their own text.
       if (!multiLine && measured <= std::max(column.width, 1)) {
-        cell.single = layOut(column, content->data(), content->size(), measured);
+        cell.single = layOut(column, content.data(), content.size(), measured);
         cell.pieces = &cell.single;
         cell.count = 1;
-        textBytes += content->size();
+        textBytes += content.size();
       } else {
-        textBytes += wrapInto(cell, *content, column);
+        if (content.data() != cell.converted.data()) cell.converted.assign(content);
+        textBytes += wrapInto(cell, cell.converted, column);
       }
       height = std::max(height, cell.count);
     }

@@ -29,7 +29,7 @@ namespace {
 // ten thousand rows parse each cell some thirty times.
 struct SortCell {
   const Grid::Cell* cell = nullptr;
-  const std::string* text = nullptr;  // a cell that is no text cell has its text elsewhere
+  std::string_view text;  // a cell that is no text cell has its text elsewhere
   long long value = 0;                // epoch seconds, or signed seconds of a span
   float number = 0;
   bool known = false;
@@ -48,7 +48,7 @@ struct SortKey {
 Table* table = nullptr;
 std::vector<SortKey>* keys = nullptr;
 
-int priorityRank(const std::string& priority) {
+int priorityRank(std::string_view priority) {
   if (priority == "L") return 1;
   if (priority == "M") return 2;
   if (priority == "H") return 3;
@@ -57,7 +57,7 @@ int priorityRank(const std::string& priority) {
 
 float numberOf(SortCell& c) {
   if (!c.known) {
-    c.number = static_cast<float>(std::strtod(c.text->c_str(), nullptr));
+    c.number = static_cast<float>(std::strtod(std::string(c.text).c_str(), nullptr));
     c.known = true;
   }
   return c.number;
@@ -65,7 +65,7 @@ float numberOf(SortCell& c) {
 
 long long dateOf(SortCell& c, const std::string& format) {
   if (!c.known) {
-    c.value = static_cast<long long>(Date(*c.text, format).toEpoch());
+    c.value = static_cast<long long>(Date(std::string(c.text), format).toEpoch());
     c.known = true;
   }
   return c.value;
@@ -73,7 +73,7 @@ long long dateOf(SortCell& c, const std::string& format) {
 
 long long spanOf(SortCell& c) {
   if (!c.known) {
-    Duration span(*c.text);
+    Duration span{std::string(c.text)};
     long long seconds = static_cast<long long>(static_cast<time_t>(span));
     c.value = span.negative() ? -seconds : seconds;
     c.known = true;
@@ -122,7 +122,7 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, const std::string& dateF
   // Each distinct text that the order reads as a value is read once: a
   // column holds few of them (dates, priorities, projects) among many rows.
   struct Distinct {
-    const std::string* text;
+    std::string_view text;
     double value;
     long long rank;
   };
@@ -137,14 +137,14 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, const std::string& dateF
       continue;
     }
     if (cell->type() != Grid::Cell::CELL_STRING) return false;
-    const std::string& text = cell->text();
+    const std::string_view text = cell->text();
     if (text.empty() && emptyPlace(o) != 0) {
       place[row] = emptyPlace(o);
       continue;
     }
     // try_emplace makes no node for a text already known.
     auto found = index.try_emplace(text, static_cast<uint32_t>(distinct.size()));
-    if (found.second) distinct.push_back({&text, 0, 0});
+    if (found.second) distinct.push_back({text, 0, 0});
     of[row] = found.first->second;
   }
 
@@ -162,7 +162,7 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, const std::string& dateF
             break;
           case Table::ascendingPriority:
           case Table::descendingPriority:
-            d.value = priorityRank(*d.text);
+            d.value = priorityRank(d.text);
             if (d.value == 0) return false;
             break;
           case Table::ascendingPeriod:
@@ -184,7 +184,7 @@ bool rankRows(SortKey& key, const Grid& grid, int rows, const std::string& dateF
   std::vector<size_t> sorted(distinct.size());
   std::iota(sorted.begin(), sorted.end(), 0);
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
-    return byText ? *distinct[a].text < *distinct[b].text : distinct[a].value < distinct[b].value;
+    return byText ? distinct[a].text < distinct[b].text : distinct[a].value < distinct[b].value;
   });
   const bool periods = o == Table::ascendingPeriod || o == Table::descendingPeriod;
   long long next = 0;
@@ -252,8 +252,8 @@ bool sort_compare(int left, int right) {
     if (!r.cell)
       return key.order == Table::ascendingDueDate || key.order >= Table::descendingNumeric;
 
-    const std::string& lt = *l.text;
-    const std::string& rt = *r.text;
+    const std::string_view lt = l.text;
+    const std::string_view rt = r.text;
 
     switch (key.order) {
       case Table::ascendingNumeric:
@@ -363,10 +363,10 @@ void Table::sortRows(std::vector<int>& order) {
           if (key.column >= 0) c.cell = mData.byRow(row, key.column);
           if (!c.cell) continue;
           if (c.cell->type() == Grid::Cell::CELL_STRING) {
-            c.text = &c.cell->text();
+            c.text = c.cell->text();
           } else {
             converted.push_back(static_cast<std::string>(*c.cell));
-            c.text = &converted.back();
+            c.text = converted.back();
           }
         }
       }

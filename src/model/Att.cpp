@@ -201,6 +201,24 @@ std::string storedValue(const char* value, size_t length) {
 Att::Att(Stored, const char* name, size_t nameLength, const char* value, size_t valueLength)
     : mLabel(labelOf(name, nameLength, none())), mValue(storedValue(value, valueLength)) {}
 
+void Att::assignStored(const char* name, size_t nameLength, const char* value,
+                       size_t valueLength) {
+  // The label is kept where it already names this, so that an annotation's
+  // label of its own is not made again.
+  if (!mLabel || !mLabel->mod.empty() ||
+      std::string_view(mLabel->name) != std::string_view(name, nameLength)) {
+    const Label* label = labelOf(name, nameLength, none());
+    release(mLabel);
+    mLabel = label;
+  }
+  if (memchr(value, '&', valueLength)) {
+    mValue.clear();
+    appendDecoded(mValue, value, valueLength);
+  } else {
+    mValue.assign(value, valueLength);
+  }
+}
+
 const Att::Label* Att::nameOf(const std::string& name) {
   return labelOf(name.data(), name.size(), none());
 }

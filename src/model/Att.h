@@ -106,6 +106,9 @@ class Att {
   // quoting applies: a backslash escapes a quote and is dropped elsewhere.
   size_t parseToken(const char* data, size_t size, size_t pos, bool rawQuotes);
 
+  // Becomes Att(Stored(), ...) in place, keeping the room its value has.
+  void assignStored(const char* name, size_t nameLength, const char* value, size_t valueLength);
+
   // Replaces the modifier without a check.
   void setMod(const std::string& mod);
   void clearMod();

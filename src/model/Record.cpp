@@ -40,7 +40,12 @@ std::string Record::composeF4() const {
 void Record::parse(std::string_view line) { parse(line, nullptr); }
 
 void Record::parse(std::string_view line, bool* composed) {
-  clear();
+  // The nodes of what the record held are kept for the tokens read: a
+  // record parsed line after line (a report's reading) then neither frees
+  // nor allocates one per attribute, and the texts keep their room.  They
+  // wait per thread, as few as the largest record held.
+  thread_local std::vector<node_type> spare;
+  while (!empty()) spare.push_back(extract(begin()));
   if (composed) *composed = false;
 
   // "[", an inner text without "]", and "]" as the very last character.
@@ -78,10 +83,20 @@ void Record::parse(std::string_view line, bool* composed) {
       // end is the right hint; a repeated name replaces the earlier token
       // whole.
       const size_t before = this->size();
-      auto it = emplace_hint(end(), std::piecewise_construct,
-                             std::forward_as_tuple(name, nameLength),
-                             std::forward_as_tuple(Att::Stored(), name, nameLength, value,
-                                                   valueLength));
+      iterator it;
+      if (spare.empty()) {
+        it = emplace_hint(end(), std::piecewise_construct, std::forward_as_tuple(name, nameLength),
+                          std::forward_as_tuple(Att::Stored(), name, nameLength, value,
+                                                valueLength));
+      } else {
+        node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key().assign(name, nameLength);
+        node.mapped().assignStored(name, nameLength, value, valueLength);
+        it = insert(end(), std::move(node));
+        // A name already there leaves the node unused.
+        if (node) spare.push_back(std::move(node));
+      }
       if (this->size() == before) {
         it->second = Att(Att::Stored(), name, nameLength, value, valueLength);
         same = false;

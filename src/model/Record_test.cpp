@@ -194,6 +194,42 @@ TEST(RecordParse, ParsingReplacesThePreviousContents) {
   EXPECT_EQ(1u, record.size());
 }
 
+// One record read line after line holds exactly what a fresh one reads
+// from each: names, labels, values, their order and the composed form,
+// whatever the record held before (more names, fewer, the same names with
+// other values, annotations, a repeated name, escapes, a modifier set).
+TEST(RecordParse, ReadingAgainEqualsAFreshReading) {
+  const char* lines[] = {
+      "[description:\"a long description that needs room\" due:\"1700000000\" "
+      "entry:\"1600000000\" priority:\"H\" project:\"home\" status:\"pending\" "
+      "tags:\"x,y\" uuid:\"00000000-0000-0000-0000-000000000001\"]",
+      "[description:\"b\" status:\"pending\"]",
+      "[annotation_1700000000:\"note\" annotation_1700000001:\"more\" description:\"c\"]",
+      "[annotation_1700000002:\"other\" description:\"d &dquot;q&dquot; &open;x&close;\"]",
+      "[description:\"first\" description:\"second\" zz:\"\"]",
+      "[a:\"1\" b:\"2\" c:\"3\" d:\"4\" e:\"5\" f:\"6\" g:\"7\" h:\"8\" i:\"9\"]",
+      "[status:\"completed\"]",
+  };
+  Record reused;
+  for (int round = 0; round < 2; ++round) {
+    for (const char* line : lines) {
+      reused.parse(line);
+      const Record fresh(line);
+      ASSERT_EQ(fresh.size(), reused.size()) << line;
+      auto r = reused.cbegin();
+      for (auto f = fresh.begin(); f != fresh.end(); ++f, ++r) {
+        EXPECT_EQ(f->first, r->first) << line;
+        EXPECT_EQ(f->second.name(), r->second.name()) << line;
+        EXPECT_EQ("", r->second.mod()) << line;
+        EXPECT_EQ(f->second.value(), r->second.value()) << line;
+      }
+      EXPECT_EQ(fresh.composeF4(), reused.composeF4()) << line;
+      // A modifier set on a kept attribute does not outlive the next read.
+      if (!reused.empty()) reused.begin()->second.mod("is");
+    }
+  }
+}
+
 TEST(RecordAccess, GetSetRemove) {
   Record record;
   EXPECT_EQ("", record.get("missing"));

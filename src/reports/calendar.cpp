@@ -9,11 +9,10 @@
 
 #include "Color.h"
 #include "Context.h"
-#include "DatabaseLock.h"
+#include "ReportTasks.h"
 #include "Table.h"
 #include "custom.h"
 #include "due.h"
-#include "recur.h"
 #include "text.h"
 #include "util.h"
 #include "values.h"
@@ -378,17 +377,11 @@ int handleReportCalendar(std::string& outs) {
 
   // Every pending task is read, whatever the command line's filter, but
   // only those whose due dates the calendar shows are kept, and of those
-  // only what it reads: copies of whole tasks would double the memory of a
-  // large list.
+  // only what it reads: the others are let go as they are read.
   std::vector<Task> tasks;
-  {
-    DatabaseLock lock;
-    handleRecurrence();
-    for (const auto* list : {&context.tdb.pending(), &context.tdb.getAllNew()})
-      for (const Task& task : *list)
-        if (shownDue(task)) tasks.push_back(dueFacts(task));
-    lock.commit();
-  }
+  ReportTasks::eachPending([&](const Task& task) {
+    if (shownDue(task)) tasks.push_back(dueFacts(task));
+  });
 
   const Date today;
   const Request request = readArguments(context.args);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,13 +147,26 @@ int handleCustomReport(const std::string& report, std::string& outs) {
 
   narrowSelection(report, filterText);
 
-  ReportTasks loaded;
-  std::vector<const Task*> tasks = loaded.tasks();
-
-  if (!context.sequence.empty()) Filter::applySequence(tasks, context.sequence);
-
+  // Each task is let go once its row is made.  Of a sequence, the tasks
+  // with its IDs are shown, one for each time the sequence names it, and
+  // an ID that none has fails the report once all are read.
   Table table;
-  buildCustomTable(table, report, tasks, columns, labelOf, sortKeys);
+  const Sequence& sequence = context.sequence;
+  buildCustomTable(
+      table, report,
+      [&](const std::function<void(const Task&)>& take) {
+        if (sequence.empty()) return ReportTasks::each(take);
+        std::vector<int> kept;
+        ReportTasks::each([&](const Task& task) {
+          for (int id : sequence)
+            if (id == task.id) {
+              take(task);
+              kept.push_back(id);
+            }
+        });
+        Filter::checkSequence(kept, sequence);
+      },
+      columns, labelOf, sortKeys);
 
   int rows = 0;
   int lines = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -199,7 +200,7 @@ class DateTexts {
       mLast = std::move(text);
       return mLast;
     }
-    // The key is the task's own value, which outlives the table's build.
+    // The key is a copy: the task may be gone before the next row.
     return mKnown.emplace(stored, std::move(text)).first->second;
   }
 
@@ -208,7 +209,7 @@ class DateTexts {
   bool mRemember = true;
   size_t mHits = 0;
   size_t mMisses = 0;
-  std::unordered_map<std::string_view, std::string> mKnown;
+  std::unordered_map<std::string, std::string> mKnown;
   std::string mLast;
 };
 
@@ -434,44 +435,34 @@ struct Column {
 
 // Row colours: the task's own fg and bg under the colour rules.  Tasks of one
 // list mostly share their fg and bg, so each distinct pair is parsed once.
-// `colors` holds each row's fg and bg values.
-void colorRows(Table& table, const std::vector<const Task*>& tasks,
-               const std::vector<std::pair<const std::string*, const std::string*>>& colors) {
-  static const std::string none;
-  std::map<std::string, Color> parsed;
-  std::string spec;
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    spec = colors[i].first ? *colors[i].first : none;
-    spec += ' ';
-    spec += colors[i].second ? *colors[i].second : none;
-    auto it = parsed.find(spec);
-    if (it == parsed.end()) it = parsed.emplace(spec, Color(spec)).first;
+class RowColors {
+ public:
+  Color of(const Task& task, const RowValues& values) {
+    mSpec = values[kFg];
+    mSpec += ' ';
+    mSpec += values[kBg];
+    auto it = mParsed.find(mSpec);
+    if (it == mParsed.end()) it = mParsed.emplace(mSpec, Color(mSpec)).first;
     Color c = it->second;
-    autoColorize(*tasks[i], c);
-    table.setRowColor(static_cast<int>(i), c);
+    autoColorize(task, c);
+    return c;
   }
 
-  Color alternate(context.config.get("color.alternate"));
-  if (alternate.nontrivial()) table.setTableAlternateColor(alternate);
-}
+ private:
+  std::map<std::string, Color> mParsed;
+  std::string mSpec;
+};
 
 }  // namespace
 
 bool isReportColumn(const std::string& name) { return specOf(name) != nullptr; }
 
-void buildCustomTable(Table& table, const std::string& report,
-                      const std::vector<const Task*>& tasks,
+void buildCustomTable(Table& table, const std::string& report, const TaskSource& source,
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys) {
   table.setTableWidth(context.getWidth());
   table.setDateFormat(context.config.get("dateformat"));
-
-  const std::string preDisplay = "pre-display";
-  for (const Task* task : tasks) {
-    table.addRow();
-    context.hooks.trigger(preDisplay, *task);
-  }
 
   const bool color = context.colorOn();
   const bool underline = color && context.config.getBoolean("fontunderline");
@@ -499,20 +490,21 @@ void buildCustomTable(Table& table, const std::string& report,
   }
 
   // Row by row, so that each task is read once while it is in the cache,
-  // rather than once per column.
+  // rather than once per column; the table keeps only its cells.
+  const std::string preDisplay = "pre-display";
   RowValues values;
-  std::vector<std::pair<const std::string*, const std::string*>> colors;
-  if (color) colors.reserve(tasks.size());
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    const Task& task = *tasks[i];
+  RowColors colors;
+  source([&](const Task& task) {
+    const int i = table.addRow();
+    context.hooks.trigger(preDisplay, task);
     readValues(task, values);
-    if (color) colors.emplace_back(values.value[kFg], values.value[kBg]);
+    if (color) table.setRowColor(i, colors.of(task, values));
     for (size_t c = 0; c < cells.size(); ++c) {
       Column& column = cells[c];
       if (column.maker.spans()) {
         time_t span;
         if (column.maker.span(values, span)) {
-          column.rows.push_back(static_cast<int>(i));
+          column.rows.push_back(i);
           column.spans.push_back(span);
         }
         continue;
@@ -520,9 +512,9 @@ void buildCustomTable(Table& table, const std::string& report,
       std::string text;
       if (!column.maker.cell(task, values, text)) continue;
       if (column.fires) context.hooks.trigger(column.event, column.field, text);
-      table.addCell(static_cast<int>(i), static_cast<int>(c), std::move(text));
+      table.addCell(i, static_cast<int>(c), std::move(text));
     }
-  }
+  });
 
   std::vector<std::string> texts;
   for (size_t c = 0; c < cells.size(); ++c) {
@@ -541,17 +533,40 @@ void buildCustomTable(Table& table, const std::string& report,
     table.sortOn(position[name], key.back() == '+' ? spec->ascending : spec->descending);
   }
 
-  if (color) colorRows(table, tasks, colors);
+  if (color) {
+    Color alternate(context.config.get("color.alternate"));
+    if (alternate.nontrivial()) table.setTableAlternateColor(alternate);
+  }
+}
+
+namespace {
+
+const Task& taskOf(const Task* task) { return *task; }
+const Task& taskOf(const Task& task) { return task; }
+
+// A source that hands over the tasks of a list.
+template <class List>
+TaskSource listed(const List& tasks) {
+  return [&tasks](const std::function<void(const Task&)>& take) {
+    for (const auto& task : tasks) take(taskOf(task));
+  };
+}
+
+}  // namespace
+
+void buildCustomTable(Table& table, const std::string& report,
+                      const std::vector<const Task*>& tasks,
+                      const std::vector<std::string>& columns,
+                      const std::map<std::string, std::string>& labels,
+                      const std::vector<std::string>& sortKeys) {
+  buildCustomTable(table, report, listed(tasks), columns, labels, sortKeys);
 }
 
 void buildCustomTable(Table& table, const std::string& report, const std::vector<Task>& tasks,
                       const std::vector<std::string>& columns,
                       const std::map<std::string, std::string>& labels,
                       const std::vector<std::string>& sortKeys) {
-  std::vector<const Task*> pointers;
-  pointers.reserve(tasks.size());
-  for (const Task& task : tasks) pointers.push_back(&task);
-  buildCustomTable(table, report, pointers, columns, labels, sortKeys);
+  buildCustomTable(table, report, listed(tasks), columns, labels, sortKeys);
 }
 
 std::string renderCustomTable(Table& table, int rows, int lines, int& status) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,23 +219,39 @@ TEST_F(CustomReportTest, SpanAndDateCellsOverManyTasks) {
 
   const std::vector<std::string> columns = {"age", "age_compact", "countdown",
                                             "countdown_compact", "entry", "due"};
-  Table table;
-  buildCustomTable(table, "list", tasks, columns, {}, {});
-  ASSERT_EQ(static_cast<int>(tasks.size()), table.rowCount());
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    const Task& task = tasks[i];
-    const Duration age(kNow - std::stol(task.get("entry")));
-    EXPECT_EQ(age.format(), table.getCell(i, 0)) << offsets[i];
-    EXPECT_EQ(age.formatCompact(), table.getCell(i, 1)) << offsets[i];
-    EXPECT_EQ(Date(std::stol(task.get("entry"))).toString("m/d/Y"), table.getCell(i, 4));
-    if (task.has("due")) {
-      const Duration countdown(kNow - std::stol(task.get("due")));
-      EXPECT_EQ(countdown.format(), table.getCell(i, 2)) << offsets[i];
-      EXPECT_EQ(countdown.formatCompact(), table.getCell(i, 3)) << offsets[i];
-      EXPECT_EQ(Date(std::stol(task.get("due"))).toString("m/d/Y"), table.getCell(i, 5));
-    } else {
-      EXPECT_EQ("", table.getCell(i, 2));
-      EXPECT_EQ("", table.getCell(i, 5));
+  // From the list, and handed over one at a time through one task that is
+  // overwritten for each row, as a report that keeps no task hands them.
+  Table listed;
+  buildCustomTable(listed, "list", tasks, columns, {}, {});
+  Table streamed;
+  buildCustomTable(
+      streamed, "list",
+      [&](const std::function<void(const Task&)>& take) {
+        Task reused;
+        for (const Task& task : tasks) {
+          reused = task;
+          take(reused);
+        }
+      },
+      columns, {}, {});
+  for (Table* built : {&listed, &streamed}) {
+    const Table& table = *built;
+    ASSERT_EQ(static_cast<int>(tasks.size()), table.rowCount());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+      const Task& task = tasks[i];
+      const Duration age(kNow - std::stol(task.get("entry")));
+      EXPECT_EQ(age.format(), table.getCell(i, 0)) << offsets[i];
+      EXPECT_EQ(age.formatCompact(), table.getCell(i, 1)) << offsets[i];
+      EXPECT_EQ(Date(std::stol(task.get("entry"))).toString("m/d/Y"), table.getCell(i, 4));
+      if (task.has("due")) {
+        const Duration countdown(kNow - std::stol(task.get("due")));
+        EXPECT_EQ(countdown.format(), table.getCell(i, 2)) << offsets[i];
+        EXPECT_EQ(countdown.formatCompact(), table.getCell(i, 3)) << offsets[i];
+        EXPECT_EQ(Date(std::stol(task.get("due"))).toString("m/d/Y"), table.getCell(i, 5));
+      } else {
+        EXPECT_EQ("", table.getCell(i, 2));
+        EXPECT_EQ("", table.getCell(i, 5));
+      }
     }
   }
 }
@@ -350,6 +367,62 @@ TEST_F(CustomReportTest, ReportFilterJoinsTheCommandLine) {
   addPending("description:\"t\" status:\"waiting\"");
   context.sequence = Sequence("3,5");
   EXPECT_EQ("Task 5 not found.", failure("sel"));
+}
+
+// A report keeps no parsed task, with IDs picked (shown in task order),
+// with the IDs of the dependencies shown, and with an ID that no task has;
+// the recurrence pass reads them all where a template is stored, and it
+// gets its instances.
+TEST_F(CustomReportTest, ReportsKeepNoTaskButForTheRecurrencePass) {
+  define("plain", "id,description", "", "id+", "status:pending");
+  define("deps", "id,depends", "", "id+", "status:pending");
+  struct {
+    const char* report;
+    const char* sequence;
+    bool recurring;
+    bool kept;
+    const char* out;
+  } cases[] = {
+      {"plain", "", false, false, "\nID Description\n-- -----------\n 1 a\n 2 b\n\n2 tasks\n"},
+      {"plain", "2", false, false, "\nID Description\n-- -----------\n 2 b\n\n1 task\n"},
+      {"plain", "2,1", false, false,
+       "\nID Description\n-- -----------\n 1 a\n 2 b\n\n2 tasks\n"},
+      {"plain", "2,3,4", false, false, "Tasks 3 4 not found."},
+      {"deps", "", false, false, "\nID Deps\n-- ----\n 1\n 2 1\n\n2 tasks\n"},
+      {"plain", "", true, true, nullptr},
+  };
+  int serial = 0;  // of the first line each case writes
+  for (const auto& c : cases) {
+    context.clear();
+    context.tdb.location(dir.path());
+    pending.clear();
+    // Task b depends on task a.
+    char uuid[64];
+    snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012d", serial + 1);
+    serial += 3;
+    addPending("description:\"a\" status:\"pending\"");
+    addPending("description:\"b\" status:\"pending\" depends:\"" + std::string(uuid) + "\"");
+    if (c.recurring)
+      addPending("description:\"r\" status:\"recurring\" recur:\"daily\" due:\"" +
+                 at(-86400) + "\"");
+    else
+      addPending("description:\"w\" status:\"waiting\"");
+    context.sequence = Sequence(c.sequence);
+    std::string out;
+    try {
+      run(c.report, out);
+    } catch (const std::string& error) {
+      out = error;
+    }
+    if (c.out) {
+      EXPECT_EQ(c.out, out) << c.report << " " << c.sequence;
+    }
+    EXPECT_EQ(c.kept, !context.tdb.getAllPending().empty()) << c.report << " " << c.sequence;
+    if (c.recurring) {
+      EXPECT_NE(std::string::npos, out.find(" r\n")) << out;
+      EXPECT_NE(std::string::npos, out.find("tasks\n")) << out;
+    }
+  }
 }
 
 TEST_F(CustomReportTest, ReportFilterOverridesAndTerms) {

@@ -43,17 +43,14 @@ const Variant kMonthly{monthlyEpoch, true, 15};
 
 bool underlined() { return context.colorOn() && context.config.getBoolean("fontunderline"); }
 
-Periods countPeriods(const std::vector<const Task*>& tasks, const Variant& variant) {
-  Periods periods;
-  for (const Task* task : tasks) {
-    ++periods[variant.key(task->value("entry"))].added;
-    const Task::status status = task->getStatus();
-    if (status == Task::deleted)
-      ++periods[variant.key(task->value("end"))].deleted;
-    else if (status == Task::completed)
-      ++periods[variant.key(task->value("end"))].completed;
-  }
-  return periods;
+// Counts one task in the period of its entry, and of its end once closed.
+void countPeriod(Periods& periods, const Task& task, const Variant& variant) {
+  ++periods[variant.key(task.value("entry"))].added;
+  const Task::status status = task.getStatus();
+  if (status == Task::deleted)
+    ++periods[variant.key(task.value("end"))].deleted;
+  else if (status == Task::completed)
+    ++periods[variant.key(task.value("end"))].completed;
 }
 
 // The label columns, left-justified, after which the counts follow.
@@ -215,8 +212,8 @@ int history(std::string& outs, const Variant& variant, bool graph) {
   std::optional<BarColors> colors;
   if (graph) colors.emplace();
 
-  ReportTasks loaded;
-  const Periods periods = countPeriods(loaded.tasks(), variant);
+  Periods periods;
+  ReportTasks::each([&](const Task& task) { countPeriod(periods, task, variant); });
 
   int status = 0;
   std::string out;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -81,40 +82,34 @@ struct Statistics {
   float daysPending = 0;
 };
 
-Statistics gather(const std::vector<const Task*>& tasks) {
-  Statistics stats;
-  const long long now = Date().toEpoch();
-  stats.earliest = now;
-  std::vector<std::string> tags;
-  for (const Task* task : tasks) {
-    ++stats.total;
-    const long long entry = storedTime(*task, "entry");
-    switch (task->getStatus()) {
-      case Task::pending:
-        ++stats.pending;
-        stats.daysPending += static_cast<double>(now - entry) / 86400;
-        break;
-      case Task::completed:
-        ++stats.completed;
-        stats.daysPending += static_cast<double>(storedTime(*task, "end") - entry) / 86400;
-        break;
-      case Task::waiting: ++stats.waiting; break;
-      case Task::recurring: ++stats.recurring; break;
-      case Task::deleted: ++stats.deleted; break;
-    }
-    stats.descriptionBytes += static_cast<long long>(task->value("description").size());
-    stats.annotations += annotationCount(*task);
-    if (task->getTagCount() > 0) {
-      ++stats.tagged;
-      task->getTags(tags);
-      stats.tags.insert(tags.begin(), tags.end());
-    }
-    const std::string& project = task->value("project");
-    if (!project.empty()) stats.projects.insert(project);
-    stats.latest = std::max(stats.latest, entry);
-    stats.earliest = std::min(stats.earliest, entry);
+// Adds one task to the figures; `tags` is room for its tags.
+void gather(Statistics& stats, const Task& task, long long now, std::vector<std::string>& tags) {
+  ++stats.total;
+  const long long entry = storedTime(task, "entry");
+  switch (task.getStatus()) {
+    case Task::pending:
+      ++stats.pending;
+      stats.daysPending += static_cast<double>(now - entry) / 86400;
+      break;
+    case Task::completed:
+      ++stats.completed;
+      stats.daysPending += static_cast<double>(storedTime(task, "end") - entry) / 86400;
+      break;
+    case Task::waiting: ++stats.waiting; break;
+    case Task::recurring: ++stats.recurring; break;
+    case Task::deleted: ++stats.deleted; break;
   }
-  return stats;
+  stats.descriptionBytes += static_cast<long long>(task.value("description").size());
+  stats.annotations += annotationCount(task);
+  if (task.getTagCount() > 0) {
+    ++stats.tagged;
+    task.getTags(tags);
+    stats.tags.insert(tags.begin(), tags.end());
+  }
+  const std::string& project = task.value("project");
+  if (!project.empty()) stats.projects.insert(project);
+  stats.latest = std::max(stats.latest, entry);
+  stats.earliest = std::min(stats.earliest, entry);
 }
 
 std::string span(long long seconds) { return Duration(static_cast<time_t>(seconds)).format(); }
@@ -129,8 +124,11 @@ int handleReportStats(std::string& outs) {
   // Before the lock, so that a bad colour stores nothing.
   const Color alternate = color ? Color(context.config.get("color.alternate")) : Color();
 
-  ReportTasks loaded;
-  const Statistics stats = gather(loaded.tasks());
+  Statistics stats;
+  const long long now = Date().toEpoch();
+  stats.earliest = now;
+  std::vector<std::string> tags;
+  ReportTasks::each([&](const Task& task) { gather(stats, task, now, tags); });
 
   Table table;
   table.setTableWidth(context.getWidth());
@@ -213,32 +211,33 @@ int handleReportSummary(std::string& outs) {
   const Color barColor(context.config.get("color.summary.bar"));
   const Color backgroundColor(context.config.get("color.summary.background"));
 
-  ReportTasks loaded;
-  const std::vector<const Task*>& tasks = loaded.tasks();
-
   // Only a pending task opens a project; then every task of it counts.
+  // Every project is counted as its tasks come, and those that no pending
+  // task opened are dropped at the end.
   std::map<std::string, ProjectFigures> projects;
-  for (const Task* task : tasks)
-    if (task->getStatus() == Task::pending) projects[task->value("project")];
-
+  std::set<std::string> opened;
   const long long now = Date().toEpoch();
-  for (const Task* task : tasks) {
-    auto found = projects.find(task->value("project"));
-    if (found == projects.end()) continue;
+  ReportTasks::each([&](const Task& task) {
+    const std::string& project = task.value("project");
+    auto found = projects.find(project);
+    if (found == projects.end()) found = projects.emplace(project, ProjectFigures()).first;
     ProjectFigures& figures = found->second;
     ++figures.all;
-    const Task::status status = task->getStatus();
+    const Task::status status = task.getStatus();
+    if (status == Task::pending) opened.insert(project);
     if (status == Task::pending || status == Task::waiting) {
       ++figures.remaining;
-      const long long entry = storedTime(*task, "entry");
+      const long long entry = storedTime(task, "entry");
       if (entry != 0) figures.ageSeconds += static_cast<double>(now - entry);
     } else if (status == Task::completed) {
       ++figures.completed;
-      const long long entry = storedTime(*task, "entry");
-      const long long end = storedTime(*task, "end");
+      const long long entry = storedTime(task, "entry");
+      const long long end = storedTime(task, "end");
       if (entry != 0 && end != 0) figures.ageSeconds += static_cast<double>(end - entry);
     }
-  }
+  });
+  for (auto it = projects.begin(); it != projects.end();)
+    it = opened.count(it->first) ? std::next(it) : projects.erase(it);
 
   std::string out;
   int status = 0;

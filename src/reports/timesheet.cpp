@@ -82,9 +82,6 @@ int handleReportTimesheet(std::string& outs) {
     throw std::string(
         "The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.");
 
-  ReportTasks loaded;
-  const std::vector<const Task*>& tasks = loaded.tasks();
-
   const int width = context.getWidth();
   const int weeks = context.sequence.size() == 1 ? context.sequence[0] : 1;
   const bool color = context.colorOn();
@@ -100,6 +97,22 @@ int handleReportTimesheet(std::string& outs) {
   today.toMDY(month, day, year);
   const int firstDay = day - (today.dayOfWeek() - weekStart + 7) % 7;
 
+  // Only completed tasks and started pending ones, ended or started within
+  // the weeks shown, can be shown: those are kept, the others let go as
+  // they are read.
+  const time_t earliest = Date(month, firstDay - 7 * (weeks - 1), year).toEpoch();
+  const time_t latest = Date(month, firstDay + 7, year).toEpoch();
+  std::vector<Task> kept;
+  ReportTasks::each([&](const Task& task) {
+    const Task::status status = task.getStatus();
+    const char* when = status == Task::completed                           ? "end"
+                       : status == Task::pending && task.has("start") ? "start"
+                                                                          : nullptr;
+    if (!when) return;
+    const time_t at = storedEpoch(task.value(when));
+    if (earliest <= at && at < latest) kept.push_back(task);
+  });
+
   std::string out;
   for (int week = 0; week < weeks; ++week) {
     const int first = firstDay - 7 * week;
@@ -111,20 +124,20 @@ int handleReportTimesheet(std::string& outs) {
     out += "\n" + (color ? bold.colorize(title) : title) + "\n";
 
     WeekTable completed(width, color, descriptions, dueFormat);
-    for (const Task* task : tasks) {
-      if (task->getStatus() != Task::completed) continue;
-      context.hooks.trigger("pre-display", *task);
-      const time_t at = storedEpoch(task->value("end"));
-      if (start <= at && at < end) completed.add(*task);
+    for (const Task& task : kept) {
+      if (task.getStatus() != Task::completed) continue;
+      context.hooks.trigger("pre-display", task);
+      const time_t at = storedEpoch(task.value("end"));
+      if (start <= at && at < end) completed.add(task);
     }
     out += completed.render("Completed", "\n");
 
     WeekTable started(width, color, descriptions, dueFormat);
-    for (const Task* task : tasks) {
-      if (task->getStatus() != Task::pending || !task->has("start")) continue;
-      context.hooks.trigger("pre-display", *task);
-      const time_t at = storedEpoch(task->value("start"));
-      if (start <= at && at < end) started.add(*task);
+    for (const Task& task : kept) {
+      if (task.getStatus() != Task::pending || !task.has("start")) continue;
+      context.hooks.trigger("pre-display", task);
+      const time_t at = storedEpoch(task.value("start"));
+      if (start <= at && at < end) started.add(task);
     }
     out += started.render("Started", "\n\n");
   }

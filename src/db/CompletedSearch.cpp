@@ -59,7 +59,11 @@ bool closesValue(char c) { return c == '"' || c == ' ' || c == ']'; }
 // closes it.
 bool valueAt(const char* at, std::string_view needle) {
   const std::size_t n = needle.size();
-  return opensValue(at[-1]) && closesValue(at[n]) && memcmp(at, needle.data(), n) == 0;
+  if (!opensValue(at[-1]) || !closesValue(at[n])) return false;
+  // A name is short: a byte loop, not a call.
+  for (std::size_t i = 0; i < n; ++i)
+    if (at[i] != needle[i]) return false;
+  return true;
 }
 
 // The first place `at` after `from` where `needle` stands as a value, with

@@ -1,6 +1,7 @@
 // The stored pending tasks as a scan of their lines or a parse gives them.
 #include "PendingView.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 void PendingView::forget() {
   mFacts.clear();
   mScannedLines.clear();
+  mUuidHeads.clear();
   mScannedTasks.clear();
   std::vector<StoredText>().swap(mScannedTexts);
   std::vector<std::string>().swap(mUnscannedTexts);
@@ -62,10 +64,23 @@ bool PendingView::scanLines(std::string_view text, Took took) {
         holdsEscape({facts.uuid, facts.status, facts.project, facts.due, facts.priority}))
       return false;
     mFacts.push_back({facts.uuid, facts.status, facts.project, facts.due, facts.priority});
-    took(line, lineNumber, facts.composed);
+    took(line, lineNumber, facts);
     return true;
   };
   return readPlainLines(text, take);
+}
+
+namespace {
+
+// The first eight bytes of a uuid (all of a shorter one, zero after), which
+// tell nearly every two uuids apart.
+std::uint64_t uuidHead(std::string_view uuid) {
+  std::uint64_t head = 0;
+  if (uuid.size() >= sizeof head)
+    std::memcpy(&head, uuid.data(), sizeof head);
+  else
+    std::memcpy(&head, uuid.data(), uuid.size());
+  return head;
 }
 
 // Room for the task lines of `text`: their number as its first lines
@@ -80,6 +95,8 @@ std::size_t likelyLines(std::string_view text) {
          16;
 }
 
+}  // namespace
+
 bool PendingView::scan() {
   const auto& locations = mTdb.mLocations;
   // Room for the completed files too: a moved text would leave the views
@@ -92,10 +109,15 @@ bool PendingView::scan() {
     const std::string_view text = mScannedTexts[i].view();
     mFacts.reserve(mFacts.size() + likelyLines(text));
     mScannedLines.reserve(mFacts.capacity());
-    const bool plain = scanLines(text, [&](std::string_view line, int lineNumber, bool composed) {
-      mScannedLines.push_back(
-          {i, static_cast<size_t>(line.data() - text.data()), line.size(), lineNumber, composed});
-    });
+    mUuidHeads.reserve(mFacts.capacity());
+    const bool plain =
+        text.size() <= UINT32_MAX &&
+        scanLines(text, [&](std::string_view line, int lineNumber, const LineFacts& facts) {
+          mScannedLines.push_back({static_cast<size_t>(line.data() - text.data()),
+                                   static_cast<std::uint32_t>(line.size()), lineNumber,
+                                   static_cast<std::uint32_t>(i), facts.composed});
+          mUuidHeads.push_back(uuidHead(facts.uuid));
+        });
     if (!plain) {
       // What is read serves the parse that has to follow.
       mScannedTexts.resize(i + 1);
@@ -125,7 +147,7 @@ void PendingView::addCompletedFacts() {
       mTdb.readTaskText(locations[i].completed, locations[i].path + "/" + kCompletedName,
                         mScannedTexts.back());
       mFacts.reserve(mFacts.size() + likelyLines(mScannedTexts.back().view()));
-      plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, bool) {});
+      plain = scanLines(mScannedTexts.back().view(), [](std::string_view, int, const LineFacts&) {});
     }
     if (plain) return;
     mFacts.resize(pendingFacts);
@@ -181,21 +203,15 @@ const std::vector<StoredFacts>& PendingView::scannedFacts() const {
 }
 
 bool PendingView::scannedUuid(std::string_view uuid) const {
-  // The uuids differ in their first bytes nearly always: those compared
-  // inline, the rest only where they agree.
-  if (uuid.size() < sizeof(std::uint64_t)) {
-    for (const auto& facts : scannedFacts())
-      if (facts.uuid == uuid) return true;
-    return false;
-  }
-  std::uint64_t head;
-  std::memcpy(&head, uuid.data(), sizeof head);
-  for (const auto& facts : scannedFacts()) {
-    if (facts.uuid.size() != uuid.size()) continue;
-    std::uint64_t other;
-    std::memcpy(&other, facts.uuid.data(), sizeof other);
-    if (other == head && facts.uuid == uuid) return true;
-  }
+  const std::vector<StoredFacts>& facts = scannedFacts();
+  // The pending tasks' by their first bytes, kept apart while their lines
+  // were read: a pass over the facts would read every line once more.
+  const std::uint64_t head = uuidHead(uuid);
+  const std::size_t pending = std::min(mUuidHeads.size(), facts.size());
+  for (std::size_t i = 0; i < pending; ++i)
+    if (mUuidHeads[i] == head && facts[i].uuid == uuid) return true;
+  for (std::size_t i = pending; i < facts.size(); ++i)
+    if (facts[i].uuid == uuid) return true;
   return false;
 }
 

@@ -13,6 +13,7 @@
 #define PLOVIK_PENDINGVIEW_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -85,8 +86,8 @@ class PendingView {
   // scan, else from the completed list.
   void addCompletedFacts();
   // Appends the facts of every task line of `text` and gives each line, its
-  // number and whether it is composed to `took`; false at the first line
-  // that must be parsed to know its facts.
+  // number and what it holds to `took`; false at the first line that must
+  // be parsed to know its facts.
   template <class Took>
   bool scanLines(std::string_view text, Took took);
   static StoredFacts factsOf(const Task& task);
@@ -118,15 +119,18 @@ class PendingView {
   // parse that follows under the same lock.
   std::vector<std::string> mUnscannedTexts;
   // Where each scanned pending task stands: its text, its line and whether
-  // composeF4 writes exactly that line.
+  // composeF4 writes exactly that line.  One for every task, so kept small:
+  // a text too long for these numbers is parsed instead.
   struct ScannedLine {
-    std::size_t location = 0;
     std::size_t offset = 0;
-    std::size_t length = 0;
-    int lineNumber = 0;
+    std::uint32_t length = 0;
+    std::int32_t lineNumber = 0;
+    std::uint32_t location = 0;
     bool composed = false;
   };
   std::vector<ScannedLine> mScannedLines;
+  // The first bytes of each scanned pending task's uuid, for add's check.
+  std::vector<std::uint64_t> mUuidHeads;
   // The tasks parsed alone by task(), by position.
   std::map<std::size_t, Task> mScannedTasks;
 };

@@ -108,11 +108,15 @@ TEST(PendingView, TheFirstUuidCheckAfterAScanComparesWholeUuids) {
   const struct {
     std::string uuid;
     bool refused;
-  } cases[] = {{stored, true}, {firstByte, false}, {lastByte, false}, {stored.substr(0, 8), false}};
+  } cases[] = {{stored, true},           {firstByte, false}, {lastByte, false},
+               {stored.substr(0, 8), false}, {"u1", true},       {"u", false},
+               {"u12", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uuid);
     ScopedTempDir dir;
-    writeTextFile(dir.file("pending.data"), testTaskLine(1, "a") + testTaskLine(2, "b"));
+    writeTextFile(dir.file("pending.data"),
+                  testTaskLine(1, "a") + testTaskLine(2, "b") +
+                      "[description:\"c\" status:\"pending\" uuid:\"u1\"]\n");
     TDB tdb;
     tdb.location(dir.path());
     tdb.lock(false);

@@ -2,6 +2,7 @@
 #include "completion.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,12 +23,15 @@ extern Context context;
 
 namespace {
 
-// Reads the tasks under the lock: all of them (pending and completed files)
-// when `all`, else the pending files only.  Nothing changes, but the commit
-// keeps the protocol every command follows.  Returns the number loaded.
-int loadTasks(std::vector<Task>& tasks, Filter& filter, bool all) {
+// Hands the tasks under the lock to `take`, one at a time and valid only
+// during the call, so that they are never all held: all of them (pending
+// and completed files) when `all`, else the pending files only.  Nothing
+// changes, but the commit keeps the protocol every command follows.
+// Returns the number handed over.
+int eachTask(Filter& filter, bool all, const std::function<void(const Task&)>& take) {
   DatabaseLock lock;
-  const int count = all ? context.tdb.load(tasks, filter) : context.tdb.loadPending(tasks, filter);
+  const int count =
+      all ? context.tdb.loadEach(filter, take) : context.tdb.loadPendingEach(filter, take);
   lock.commit();
   return count;
 }
@@ -66,16 +70,13 @@ struct ProjectCounts {
 int handleTags(std::string& outs) {
   if (!context.hooks.trigger("pre-tags-command")) return 0;
 
-  std::vector<Task> tasks;
-  const int quantity =
-      loadTasks(tasks, context.filter, context.config.getBoolean("list.all.tags"));
-
   std::map<std::string, int> counts;
   std::vector<std::string> tags;
-  for (const auto& task : tasks) {
-    task.getTags(tags);
-    for (const auto& tag : tags) ++counts[tag];
-  }
+  const int quantity = eachTask(context.filter, context.config.getBoolean("list.all.tags"),
+                                [&](const Task& task) {
+                                  task.getTags(tags);
+                                  for (const auto& tag : tags) ++counts[tag];
+                                });
 
   std::string out;
   int status = 0;
@@ -114,24 +115,22 @@ int handleTags(std::string& outs) {
 int handleProjects(std::string& outs) {
   if (!context.hooks.trigger("pre-projects-command")) return 0;
 
-  std::vector<Task> tasks;
-  const int quantity =
-      loadTasks(tasks, context.filter, context.config.getBoolean("list.all.projects"));
-
   std::map<std::string, ProjectCounts> counts;
-  for (const auto& task : tasks) {
-    ProjectCounts& project = counts[task.get("project")];
-    ++project.tasks;
-    const std::string priority = task.get("priority");
-    if (priority == "H")
-      ++project.high;
-    else if (priority == "M")
-      ++project.medium;
-    else if (priority == "L")
-      ++project.low;
-    else
-      ++project.none;
-  }
+  const int quantity =
+      eachTask(context.filter, context.config.getBoolean("list.all.projects"),
+               [&](const Task& task) {
+                 ProjectCounts& project = counts[task.get("project")];
+                 ++project.tasks;
+                 const std::string priority = task.get("priority");
+                 if (priority == "H")
+                   ++project.high;
+                 else if (priority == "M")
+                   ++project.medium;
+                 else if (priority == "L")
+                   ++project.low;
+                 else
+                   ++project.none;
+               });
 
   std::string out;
   int status = 0;
@@ -167,48 +166,39 @@ int handleProjects(std::string& outs) {
 }
 
 int handleCompletionTags(std::string& outs) {
-  std::vector<Task> tasks;
-  Filter none;
-  loadTasks(tasks, none, context.config.getBoolean("complete.all.tags"));
-
   std::set<std::string> unique;
   std::vector<std::string> tags;
-  for (const auto& task : tasks) {
+  Filter none;
+  eachTask(none, context.config.getBoolean("complete.all.tags"), [&](const Task& task) {
     task.getTags(tags);
     unique.insert(tags.begin(), tags.end());
-  }
+  });
 
   outs = lines(unique);
   return 0;
 }
 
 int handleCompletionProjects(std::string& outs) {
-  std::vector<Task> tasks;
-  Filter none;
-  loadTasks(tasks, none, context.config.getBoolean("complete.all.projects"));
-
   std::set<std::string> unique;
-  for (const auto& task : tasks) {
+  Filter none;
+  eachTask(none, context.config.getBoolean("complete.all.projects"), [&](const Task& task) {
     const std::string project = task.get("project");
     if (!project.empty()) unique.insert(project);
-  }
+  });
 
   outs = lines(unique);
   return 0;
 }
 
 int handleCompletionIDs(std::string& outs) {
-  std::vector<Task> tasks;
-  Filter none;
-  loadTasks(tasks, none, false);
-
   // Completed and deleted tasks stay in the pending file until the next
   // garbage collection, still numbered; they are no longer to be named.
   std::vector<int> ids;
-  for (const auto& task : tasks) {
+  Filter none;
+  eachTask(none, false, [&](const Task& task) {
     const Task::status status = task.getStatus();
     if (status != Task::completed && status != Task::deleted) ids.push_back(task.id);
-  }
+  });
   std::sort(ids.begin(), ids.end());
 
   std::string out;

@@ -10,6 +10,7 @@
 #define PLOVIK_SELECTION_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -76,10 +77,48 @@ class Selection {
 };
 
 // The pending tasks that the command line names, as _urgency and info read
-// them: under the lock, the recurrence pass, then the pending tasks that
-// pass the context's filter, committed; after the unlock only those whose
-// IDs the context's sequence names are kept, in load order (none for an
-// empty sequence).  Throws "Task <id> not found." for an ID without a task.
-void selectPendingTasks(std::vector<Task>& tasks);
+// them, with what their dependency facts need of the other stored pending
+// tasks, gathered in the one pass that reads them, so that those are never
+// all held: under the lock, the recurrence pass, then every pending task
+// handed over once, committed.  Of the named tasks those that pass the
+// context's filter are kept, in load order (none for an empty sequence).
+class NamedPending {
+ public:
+  // Throws "Task <id> not found." after the unlock for an ID without a task.
+  NamedPending();
+  NamedPending(const NamedPending&) = delete;
+  NamedPending& operator=(const NamedPending&) = delete;
+
+  std::vector<Task> tasks;
+
+  // "<id> <description>\n" for each stored pending task, in file order,
+  // whose UUID `task`'s "depends" holds / whose "depends" holds `task`'s
+  // UUID.  A task without a UUID is never one of them: the empty text would
+  // be found in any list.
+  std::string blockedBy(const Task& task) const;
+  std::string blocking(const Task& task) const;
+  // task.urgency(), with whether it blocks a task told by the stored
+  // pending tasks.
+  double urgency(const Task& task) const;
+
+ private:
+  // Keeps what the facts need of one stored pending task.
+  void keep(const Task& task);
+
+  // Of every stored pending task its ID, and its UUID and description as
+  // spans of mTexts.
+  struct Stored {
+    int id;
+    std::uint32_t uuidLength;
+    std::size_t uuid;
+    std::size_t description;
+    std::uint32_t descriptionLength;
+  };
+  std::vector<Stored> mStored;
+  std::string mTexts;
+  // The stored pending tasks with "depends", with their ID, status, UUID,
+  // description and dependencies alone.
+  std::vector<Task> mDependents;
+};
 
 #endif

@@ -227,11 +227,11 @@ int handleCompletionVersion(std::string& outs) {
 }
 
 int handleUrgency(std::string& outs) {
-  std::vector<Task> tasks;
-  selectPendingTasks(tasks);
+  const NamedPending named;
 
   std::ostringstream out;
-  for (const auto& task : tasks) out << "task " << task.id << " urgency " << task.urgency() << "\n";
+  for (const auto& task : named.tasks)
+    out << "task " << task.id << " urgency " << named.urgency(task) << "\n";
   outs = out.str();
   return 0;
 }

@@ -202,6 +202,24 @@ TEST_F(UrgencyTest, OneLinePerNamedTask) {
   EXPECT_EQ("task 1 urgency 13\ntask 2 urgency 14.2346\n", output);
 }
 
+TEST_F(UrgencyTest, ATaskBlocksWhereAPendingOrWaitingTaskWaitsForIt) {
+  context.config.set("urgency.blocking.coefficient", "100");
+  auto on = [](int n) { return "depends:\"" + testUuid(n) + "\""; };
+  storePending(taskLine(1, "waited for by a later task") +
+               taskLine(2, "waits", "depends:\"" + testUuid(1) + "," + testUuid(4) + "\"") +
+               taskLine(3, "done", on(5), "completed") +
+               taskLine(4, "waited for by an earlier task") +
+               taskLine(5, "waited for by a done task") +
+               taskLine(6, "waiting", on(7), "waiting") +
+               taskLine(7, "waited for by a waiting task"));
+  ids("1,2,3,4,5,6,7");
+  EXPECT_EQ(0, run(handleUrgency));
+  EXPECT_EQ(
+      "task 1 urgency 113\ntask 2 urgency 5\ntask 3 urgency 0\ntask 4 urgency 113\n"
+      "task 5 urgency 13\ntask 6 urgency 0\ntask 7 urgency 113\n",
+      output);
+}
+
 TEST_F(UrgencyTest, AnUnknownIdFailsAfterTheUnlock) {
   ids("2,9");
   EXPECT_EQ("Task 9 not found.", thrownText([&] { run(handleUrgency); }));

@@ -1,20 +1,16 @@
 // The info report: a table of name and value rows per task.
 #include "info.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "Color.h"
 #include "Context.h"
-#include "DatabaseLock.h"
 #include "Date.h"
 #include "Duration.h"
-#include "Filter.h"
-#include "Sequence.h"
+#include "Selection.h"
 #include "Table.h"
 #include "Task.h"
-#include "recur.h"
 #include "rules.h"
 #include "text.h"
 #include "values.h"
@@ -25,20 +21,6 @@ namespace {
 
 std::string dateText(const std::string& stored, const std::string& format) {
   return Date(storedEpoch(stored)).toString(format);
-}
-
-// "<id> <description>\n" for each pending task (in file order) that
-// `related` accepts.  A task without a UUID is never related: the empty text
-// would be found in any list.
-template <typename Related>
-std::string taskLines(Related related) {
-  std::string lines;
-  for (const Task& other : context.tdb.getAllPending()) {
-    const std::string uuid = other.get("uuid");
-    if (!uuid.empty() && related(other, uuid))
-      lines += std::to_string(other.id) + " " + other.get("description") + "\n";
-  }
-  return lines;
 }
 
 class InfoTable {
@@ -81,7 +63,7 @@ class InfoTable {
   Table mTable;
 };
 
-std::string renderTask(Task& task) {
+std::string renderTask(Task& task, const NamedPending& named) {
   const std::string dateformat = context.config.get("dateformat");
   std::string reportformat = context.config.get("reportdateformat");
   if (reportformat.empty()) reportformat = dateformat;
@@ -103,19 +85,9 @@ std::string renderTask(Task& task) {
   if (task.has("priority")) info.row("Priority", "priority", task.get("priority"));
 
   const std::string uuid = task.get("uuid");
-  if (task.has("depends")) {
-    const std::string depends = task.get("depends");
-    info.row("This task blocked by", taskLines([&](const Task&, const std::string& other) {
-               return depends.find(other) != std::string::npos;
-             }));
-  }
-
-  if (!uuid.empty()) {
-    const std::string blocking = taskLines([&](const Task& other, const std::string&) {
-      return other.get("depends").find(uuid) != std::string::npos;
-    });
-    if (!blocking.empty()) info.row("This task is blocking", blocking);
-  }
+  if (task.has("depends")) info.row("This task blocked by", named.blockedBy(task));
+  const std::string blocking = named.blocking(task);
+  if (!blocking.empty()) info.row("This task is blocking", blocking);
 
   if (task.has("recur")) info.row("Recurrence", "recur", task.get("recur"));
   if (task.has("until")) info.row("Recur until", dateText(task.get("until"), reportformat));
@@ -151,7 +123,7 @@ std::string renderTask(Task& task) {
   if (!task.get("bg").empty()) info.row("Background color", task.get("bg"));
 
   char urgency[64];
-  snprintf(urgency, sizeof urgency, "%.6f", task.urgency());
+  snprintf(urgency, sizeof urgency, "%.6f", named.urgency(task));
   info.row("Urgency", urgency);
 
   if (context.colorOn()) {
@@ -162,39 +134,18 @@ std::string renderTask(Task& task) {
   return info.table().render();
 }
 
-// The pending tasks that the command line selects, in task order: copies
-// of those alone, where a copy of every pending task would double the
-// memory of a large list.  The rules read the others in place, for the
-// tasks a shown one waits for or blocks.  Fails as the selection of the
-// other commands fails.
-void selectShown(std::vector<Task>& tasks) {
-  const Sequence& sequence = context.sequence;
-  {
-    DatabaseLock lock;
-    handleRecurrence();
-    context.tdb.loadPendingEach(context.filter, [&](const Task& task) {
-      // Without IDs nothing is shown.
-      if (std::find(sequence.begin(), sequence.end(), task.id) != sequence.end())
-        tasks.push_back(task);
-    });
-    lock.commit();
-  }
-  Filter::applySequence(tasks, sequence);
-}
-
 }  // namespace
 
 int handleInfo(std::string& outs) {
   if (!context.hooks.trigger("pre-info-command")) return 0;
 
-  std::vector<Task> tasks;
-  selectShown(tasks);
+  NamedPending named;
 
   std::string out;
-  for (Task& task : tasks) out += optionalBlankLine() + renderTask(task) + "\n";
+  for (Task& task : named.tasks) out += optionalBlankLine() + renderTask(task, named) + "\n";
 
   int status = 0;
-  if (tasks.empty()) {
+  if (named.tasks.empty()) {
     out = "No matches.\n";
     status = 1;
   }

@@ -172,6 +172,28 @@ TEST_F(InfoTest, DependencyRows) {
       << output;
 }
 
+TEST_F(InfoTest, BlockingRowsAndUrgencyOfTasksBeforeAndAfter) {
+  urgencyFromWaiting("1");
+  context.config.set("urgency.blocking.coefficient", "3");
+  auto on = [](int n) { return "depends:\"" + testUuid(n) + "\""; };
+  storePending(taskLine(1, "early", on(3)) + taskLine(2, "done", on(3), "completed") +
+               taskLine(3, "shown", on(1)) + taskLine(4, "late", on(3), "waiting") +
+               taskLine(5, "other", on(4)));
+  ids("3,5");
+  run();
+  const auto shown = tables();
+  ASSERT_EQ(2u, shown.size()) << output;
+  EXPECT_EQ("1 early", value(shown[0], "This task blocked by")) << output;
+  // Every task that waits for it, whatever its status.
+  EXPECT_NE(std::string::npos,
+            shown[0].find("This task is blocking 1 early\n                      2 done\n"
+                          "                      4 late\n"))
+      << output;
+  EXPECT_EQ("4.000000", value(shown[0], "Urgency")) << output;
+  EXPECT_EQ("(no row)", value(shown[1], "This task is blocking")) << output;
+  EXPECT_EQ("1.000000", value(shown[1], "Urgency")) << output;
+}
+
 TEST_F(InfoTest, RecurrenceRows) {
   // Due after now: the template needs no new instance.
   const std::string parent = testUuid(1);

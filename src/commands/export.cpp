@@ -30,39 +30,42 @@ const char kICalOpening[] =
 const char kICalClosing[] = "END:VCALENDAR\n";
 
 // The frame the three formats share.  `entry` appends one task's text; the
-// opening and closing texts stand around the entries.
+// opening and closing texts stand around the entries.  Each task is written
+// as it is read and let go: the text is all that grows.
 template <class Entry>
 int exportTasks(std::string& outs, const char* opening, bool withTemplates, Entry entry,
                 const char* closing) {
   if (!context.hooks.trigger("pre-export-command")) return 0;
 
   std::string out = opening;
-  std::vector<const Task*> tasks;
+  auto write = [&](const Task& task) {
+    context.hooks.trigger("pre-display", task);
+    if (!withTemplates && task.getStatus() == Task::recurring) return;
+    entry(out, task);
+  };
   {
     // A failure before the commit releases the files and stores nothing.
     DatabaseLock lock;
-    handleRecurrence();
-    const bool queued =
-        !context.tdb.getAllNew().empty() || !context.tdb.getAllModified().empty();
-    // The load comes first, so that a line it cannot read stores nothing.
-    context.tdb.loadInPlace(tasks, context.filter);
-    if (queued) {
-      // The loaded lists still hold the templates as they were read; once
-      // committed they hold every task as the pass left it (a template
-      // whose mask grew, with its new mask), in the same order.
+    // Without a template the pass has nothing to do, and it would parse
+    // every pending task to find none.
+    if (context.tdb.pendingMayHoldTemplates()) handleRecurrence();
+    if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
+      context.tdb.loadEach(context.filter, write);
+      lock.commit();
+    } else {
+      // The pass parsed the pending tasks already.  The load comes first,
+      // so that a line it cannot read stores nothing; the loaded lists
+      // still hold the templates as they were read, and once committed
+      // they hold every task as the pass left it (a template whose mask
+      // grew, with its new mask), in the same order.
+      std::vector<const Task*> tasks;
+      context.tdb.loadInPlace(tasks, context.filter);
       context.tdb.commit();
       tasks.clear();
       context.tdb.loadInPlace(tasks, context.filter);
       lock.unlock();
-    } else {
-      lock.commit();
+      for (const Task* task : tasks) write(*task);
     }
-  }
-
-  for (const Task* task : tasks) {
-    context.hooks.trigger("pre-display", *task);
-    if (!withTemplates && task->getStatus() == Task::recurring) continue;
-    entry(out, *task);
   }
   out += closing;
 

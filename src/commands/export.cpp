@@ -1,5 +1,7 @@
 #include "export.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "Att.h"
@@ -7,7 +9,10 @@
 #include "DatabaseLock.h"
 #include "Date.h"
 #include "Task.h"
+#include "Path.h"
 #include "auto.h"
+#include "datafiles.h"
+#include "locations.h"
 #include "recur.h"
 #include "text.h"
 #include "values.h"
@@ -29,15 +34,32 @@ const char kICalOpening[] =
     "PRODID:-//ZQM//" PACKAGE_STRING "//EN\n";
 const char kICalClosing[] = "END:VCALENDAR\n";
 
+// The bytes of the data files that an export reads.
+std::size_t storedBytes() {
+  std::size_t bytes = 0;
+  for (const auto& directory : dataDirectories(Path::expand(context.config.get("data.location"))))
+    for (const char* name : {kPendingName, kCompletedName}) {
+      struct stat status;
+      if (stat((directory + "/" + name).c_str(), &status) == 0)
+        bytes += static_cast<std::size_t>(status.st_size);
+    }
+  return bytes;
+}
+
 // The frame the three formats share.  `entry` appends one task's text; the
 // opening and closing texts stand around the entries.  Each task is written
-// as it is read and let go: the text is all that grows.
+// as it is read and let go: the text is all that grows.  It is reserved
+// once, at `quarters` / 4 of the data files' size: a text that grew by
+// doubling would hold up to twice its size while copied, and the part of a
+// reserve never written costs no memory.
 template <class Entry>
-int exportTasks(std::string& outs, const char* opening, bool withTemplates, Entry entry,
-                const char* closing) {
+int exportTasks(std::string& outs, const char* opening, bool withTemplates, int quarters,
+                Entry entry, const char* closing) {
   if (!context.hooks.trigger("pre-export-command")) return 0;
 
-  std::string out = opening;
+  std::string out;
+  out.reserve(storedBytes() / 4 * static_cast<std::size_t>(quarters));
+  out = opening;
   auto write = [&](const Task& task) {
     context.hooks.trigger("pre-display", task);
     if (!withTemplates && task.getStatus() == Task::recurring) return;
@@ -82,13 +104,13 @@ std::string isoTime(const std::string& stored) { return Date(storedEpoch(stored)
 
 int handleExportCSV(std::string& outs) {
   return exportTasks(
-      outs, kCSVHeader, false, [](std::string& out, const Task& task) { out += task.composeCSV(); },
-      "");
+      outs, kCSVHeader, false, 3,
+      [](std::string& out, const Task& task) { out += task.composeCSV(); }, "");
 }
 
 int handleExportYAML(std::string& outs) {
   return exportTasks(
-      outs, kYAMLOpening, true,
+      outs, kYAMLOpening, true, 6,
       [](std::string& out, const Task& task) { out += task.composeYAML(); }, kYAMLClosing);
 }
 
@@ -96,7 +118,7 @@ int handleExportiCal(std::string& outs) {
   std::string taskClass = context.config.get("export.ical.class");
   if (taskClass.empty()) taskClass = "PRIVATE";
   return exportTasks(
-      outs, kICalOpening, false,
+      outs, kICalOpening, false, 6,
       [&](std::string& out, const Task& task) { out += composeVTODO(task, taskClass); },
       kICalClosing);
 }

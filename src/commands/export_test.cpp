@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Att.h"
+#include "Date.h"
 #include "commandtest.h"
 #include "text.h"
 
@@ -142,6 +143,44 @@ TEST_F(ExportTest, VTODOLinesFollowTheTask) {
     const std::string text = composeVTODO(task, "PRIVATE");
     for (const auto& line : c.present) EXPECT_NE(std::string::npos, text.find(line)) << line << text;
     for (const auto& line : c.absent) EXPECT_EQ(std::string::npos, text.find(line)) << line << text;
+  }
+}
+
+TEST_F(ExportTest, VTODOTimesAreTheUTCDatesOfTheWholeStoredRange) {
+  ScopedTZ tokyo("Asia/Tokyo");
+  const struct {
+    std::string stored;
+    std::string written;
+  } cases[] = {
+      {"0", "19700101T000000Z"},
+      {"-1", "19691231T235959Z"},
+      {"-86400", "19691231T000000Z"},
+      {"-2147483648", "19011213T204552Z"},
+      {"2147483647", "20380119T031407Z"},
+      {"951782400", "20000229T000000Z"},
+      {"951868799", "20000229T235959Z"},
+      {"951868800", "20000301T000000Z"},
+      {"1078012800", "20040229T000000Z"},
+      {"1709251199", "20240229T235959Z"},
+      {"1735689599", "20241231T235959Z"},
+      {"1735689600", "20250101T000000Z"},
+      // Read as the rest of the system reads a stored time.
+      {"12abc", "19700101T000012Z"},
+      {"x", "19700101T000000Z"},
+      {"4294967296", "19700101T000000Z"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = composeVTODO(testTask(1, "t", "pending", {{"entry", c.stored}}), "X");
+    EXPECT_NE(std::string::npos, text.find("\nDTSTAMP:" + c.written + "\n")) << c.stored << text;
+  }
+  // A time about every week of the whole range agrees with the library's
+  // calendar.
+  for (long long t = -2147483648LL; t <= 2147483647LL; t += 86400 * 7 + 3607) {
+    Task task = testTask(1, "t", "pending", {{"entry", std::to_string(t)}});
+    ASSERT_NE(std::string::npos,
+              composeVTODO(task, "PRIVATE")
+                  .find("\nDTSTAMP:" + Date(static_cast<time_t>(t)).toISO() + "\n"))
+        << t;
   }
 }
 

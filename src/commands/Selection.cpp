@@ -191,11 +191,18 @@ NamedPending::NamedPending() {
 void NamedPending::keep(const Task& task) {
   const std::string& uuid = task.value("uuid");
   const std::string& description = task.value("description");
-  mStored.push_back(Stored{task.id, static_cast<std::uint32_t>(uuid.size()), mTexts.size(),
-                           mTexts.size() + uuid.size(),
+  const std::size_t size = uuid.size() + description.size();
+  if (mBlocks.empty() || mBlocks.back().capacity() - mBlocks.back().size() < size) {
+    mBlocks.emplace_back();
+    mBlocks.back().reserve(std::max<std::size_t>(256 * 1024, size));
+  }
+  std::string& block = mBlocks.back();
+  mStored.push_back(Stored{task.id, static_cast<std::uint32_t>(mBlocks.size() - 1),
+                           static_cast<std::uint32_t>(block.size()),
+                           static_cast<std::uint32_t>(uuid.size()),
                            static_cast<std::uint32_t>(description.size())});
-  mTexts += uuid;
-  mTexts += description;
+  block += uuid;
+  block += description;
 
   if (task.find("depends") == task.end()) return;
   Task dependent;
@@ -239,9 +246,10 @@ std::string NamedPending::blockedBy(const Task& task) const {
   std::string lines;
   if (depends.empty()) return lines;
   for (const Stored& other : mStored) {
-    const std::string_view uuid(mTexts.data() + other.uuid, other.uuidLength);
+    const char* texts = mBlocks[other.block].data() + other.offset;
+    const std::string_view uuid(texts, other.uuidLength);
     if (!uuid.empty() && depends.find(uuid) != std::string::npos)
-      lines += taskLine(other.id, mTexts.substr(other.description, other.descriptionLength));
+      lines += taskLine(other.id, std::string(texts + other.uuidLength, other.descriptionLength));
   }
   return lines;
 }

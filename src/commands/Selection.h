@@ -105,17 +105,18 @@ class NamedPending {
   // Keeps what the facts need of one stored pending task.
   void keep(const Task& task);
 
-  // Of every stored pending task its ID, and its UUID and description as
-  // spans of mTexts.
+  // Of every stored pending task its ID, and its UUID and description side
+  // by side in one of mBlocks.  Blocks are filled and never grown, so that
+  // the texts are not copied again as they add up.
   struct Stored {
     int id;
+    std::uint32_t block;
+    std::uint32_t offset;
     std::uint32_t uuidLength;
-    std::size_t uuid;
-    std::size_t description;
     std::uint32_t descriptionLength;
   };
   std::vector<Stored> mStored;
-  std::string mTexts;
+  std::vector<std::string> mBlocks;
   // The stored pending tasks with "depends", with their ID, status, UUID,
   // description and dependencies alone.
   std::vector<Task> mDependents;

@@ -6,7 +6,6 @@
 
 #include "Context.h"
 #include "DatabaseLock.h"
-#include "ReportTasks.h"
 #include "dependency.h"
 #include "Filter.h"
 #include "Sequence.h"
@@ -175,16 +174,29 @@ void Selection::changed(std::size_t index, const Task& before) {
 NamedPending::NamedPending() {
   const Sequence& sequence = context.sequence;
   Filter& filter = context.filter;
+  TDB& tdb = context.tdb;
   std::size_t handed = 0;
-  ReportTasks::eachPending([&](const Task& task) {
+  auto take = [&](const Task& task) {
     // The queued new tasks come after the stored ones; none of them counts
     // for the facts.
-    if (context.tdb.getAllNew().empty() || handed++ < context.tdb.getAllPending().size())
-      keep(task);
+    if (tdb.getAllNew().empty() || handed++ < tdb.getAllPending().size()) keep(task);
     if (std::find(sequence.begin(), sequence.end(), task.id) != sequence.end() &&
         (filter.empty() || filter.pass(task)))
       tasks.push_back(task);
-  });
+  };
+  {
+    DatabaseLock lock;
+    // The pass parses every pending task; where no template is stored or
+    // queued it has nothing to do.  After it, the tasks it parsed are
+    // handed over in place.
+    bool templates = tdb.pendingMayHoldTemplates();
+    for (const Task& task : tdb.getAllNew())
+      if (task.value("status") == "recurring") templates = true;
+    if (templates) handleRecurrence();
+    Filter none;
+    tdb.loadPendingEach(none, take);
+    lock.commit();
+  }
   Filter::applySequence(tasks, sequence);
 }
 

@@ -79,8 +79,8 @@ class Selection {
 // The pending tasks that the command line names, as _urgency and info read
 // them, with what their dependency facts need of the other stored pending
 // tasks, gathered in the one pass that reads them, so that those are never
-// all held: under the lock, the recurrence pass, then every pending task
-// handed over once, committed.  Of the named tasks those that pass the
+// all held: under the lock, the recurrence pass where a template may be
+// stored or is queued, then every pending task handed over once, committed.  Of the named tasks those that pass the
 // context's filter are kept, in load order (none for an empty sequence).
 class NamedPending {
  public:

@@ -10,7 +10,6 @@
 #define PLOVIK_SELECTION_H
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -74,52 +73,6 @@ class Selection {
   mutable std::unordered_map<int, std::size_t> mById;
   mutable std::unordered_map<std::string, std::vector<std::size_t>> mByUuid;
   mutable std::unordered_map<std::string, std::set<std::size_t>> mByParent;
-};
-
-// The pending tasks that the command line names, as _urgency and info read
-// them, with what their dependency facts need of the other stored pending
-// tasks, gathered in the one pass that reads them, so that those are never
-// all held: under the lock, the recurrence pass where a template may be
-// stored or is queued, then every pending task handed over once, committed.  Of the named tasks those that pass the
-// context's filter are kept, in load order (none for an empty sequence).
-class NamedPending {
- public:
-  // Throws "Task <id> not found." after the unlock for an ID without a task.
-  NamedPending();
-  NamedPending(const NamedPending&) = delete;
-  NamedPending& operator=(const NamedPending&) = delete;
-
-  std::vector<Task> tasks;
-
-  // "<id> <description>\n" for each stored pending task, in file order,
-  // whose UUID `task`'s "depends" holds / whose "depends" holds `task`'s
-  // UUID.  A task without a UUID is never one of them: the empty text would
-  // be found in any list.
-  std::string blockedBy(const Task& task) const;
-  std::string blocking(const Task& task) const;
-  // task.urgency(), with whether it blocks a task told by the stored
-  // pending tasks.
-  double urgency(const Task& task) const;
-
- private:
-  // Keeps what the facts need of one stored pending task.
-  void keep(const Task& task);
-
-  // Of every stored pending task its ID, and its UUID and description side
-  // by side in one of mBlocks.  Blocks are filled and never grown, so that
-  // the texts are not copied again as they add up.
-  struct Stored {
-    int id;
-    std::uint32_t block;
-    std::uint32_t offset;
-    std::uint32_t uuidLength;
-    std::uint32_t descriptionLength;
-  };
-  std::vector<Stored> mStored;
-  std::vector<std::string> mBlocks;
-  // The stored pending tasks with "depends", with their ID, status, UUID,
-  // description and dependencies alone.
-  std::vector<Task> mDependents;
 };
 
 #endif

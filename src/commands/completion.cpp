@@ -12,7 +12,7 @@
 #include "Context.h"
 #include "DatabaseLock.h"
 #include "Filter.h"
-#include "Selection.h"
+#include "NamedPending.h"
 #include "Table.h"
 #include "Task.h"
 #include "auto.h"

@@ -8,7 +8,7 @@
 #include "Context.h"
 #include "Date.h"
 #include "Duration.h"
-#include "Selection.h"
+#include "NamedPending.h"
 #include "Table.h"
 #include "Task.h"
 #include "rules.h"

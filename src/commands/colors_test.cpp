@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "Color.h"
 #include "commandtest.h"
@@ -10,17 +10,40 @@
 
 namespace {
 
+// The length of the escape sequence ESC [ <digits and ;> m at `at`, or 0.
+std::size_t escapeAt(const std::string& text, std::size_t at) {
+  if (text.compare(at, 2, "\033[") != 0) return 0;
+  std::size_t end = at + 2;
+  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';'))
+    ++end;
+  return end < text.size() && text[end] == 'm' ? end + 1 - at : 0;
+}
+
 std::string plain(const std::string& text) {
-  return std::regex_replace(text, std::regex("\033\\[[0-9;]*m"), "");
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t skip = escapeAt(text, i);
+    if (skip) {
+      i += skip;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 // The background colour numbers of the 256-colour swatches of one line, in
 // order.
 std::vector<int> backgrounds(const std::string& line) {
   std::vector<int> found;
-  const std::regex swatch("\033\\[48;5;([0-9]+)m  \033\\[0m");
-  for (std::sregex_iterator it(line.begin(), line.end(), swatch), end; it != end; ++it)
-    found.push_back(std::stoi((*it)[1]));
+  const std::string open = "\033[48;5;";
+  const std::string close = "m  \033[0m";
+  for (std::size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
+    std::size_t end = at + open.size();
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    if (end > at + open.size() && line.compare(end, close.size(), close) == 0)
+      found.push_back(std::stoi(line.substr(at + open.size(), end - at - open.size())));
+  }
   return found;
 }
 

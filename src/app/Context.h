@@ -104,6 +104,9 @@ class Context {
   bool colorOn() {
     return config.getBoolean("color") || config.getBoolean("_forcecolor");
   }
+  // Whether table headers are underlined: coloured output with
+  // `fontunderline` on (else they get a dashed line).
+  bool underlineOn() { return colorOn() && config.getBoolean("fontunderline"); }
 
   // The output width in characters and the terminal height in lines, from
   // the terminal when `curses` is on, else `defaultwidth` and 25.

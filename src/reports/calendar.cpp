@@ -226,7 +226,7 @@ std::string holidayList(const std::string& report, const Date& after, const Date
   table.setColumnWidth(1, Table::flexible);
   table.setColumnJustification(0, Table::left);
   table.setColumnJustification(1, Table::left);
-  if (context.colorOn() && context.config.getBoolean("fontunderline")) {
+  if (context.underlineOn()) {
     table.setColumnUnderline(0);
     table.setColumnUnderline(1);
   } else {
@@ -286,7 +286,7 @@ std::string renderMonths(int firstMonth, int firstYear, const Date& today,
   const char* const* dayNames = weekStart == 0 ? kSundayFirst : kMondayFirst;
 
   const bool color = context.colorOn();
-  const bool underline = color && context.config.getBoolean("fontunderline");
+  const bool underline = context.underlineOn();
   Table table;
   for (int month = 0; month < monthsPerLine; ++month) {
     const int week = table.addColumn(" ");

@@ -465,7 +465,7 @@ void buildCustomTable(Table& table, const std::string& report, const TaskSource&
   table.setDateFormat(context.config.get("dateformat"));
 
   const bool color = context.colorOn();
-  const bool underline = color && context.config.getBoolean("fontunderline");
+  const bool underline = context.underlineOn();
 
   std::map<std::string, int> position;
   std::vector<Column> cells;

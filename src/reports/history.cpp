@@ -41,8 +41,6 @@ struct Variant {
 const Variant kAnnual{yearlyEpoch, false, 5};
 const Variant kMonthly{monthlyEpoch, true, 15};
 
-bool underlined() { return context.colorOn() && context.config.getBoolean("fontunderline"); }
-
 // Counts one task in the period of its entry, and of its end once closed.
 void countPeriod(Periods& periods, const Task& task, const Variant& variant) {
   ++periods[variant.key(task.value("entry"))].added;
@@ -84,7 +82,7 @@ std::string countTable(const Periods& periods, const Variant& variant) {
     table.setColumnJustification(col, Table::right);
   }
   const int net = labels + 3;
-  if (underlined()) {
+  if (context.underlineOn()) {
     for (int col = 0; col <= net; ++col) table.setColumnUnderline(col);
   } else {
     table.setTableDashedUnderline();
@@ -151,7 +149,7 @@ std::string barTable(const Periods& periods, const Variant& variant, const BarCo
   const int bar = table.addColumn("Number Added/Completed/Deleted");
   table.setColumnWidth(bar, Table::minimum);
   table.setColumnJustification(bar, Table::left);
-  if (underlined()) {
+  if (context.underlineOn()) {
     for (int col = 0; col < labels; ++col) table.setColumnUnderline(col);
   } else {
     table.setTableDashedUnderline();

@@ -35,7 +35,7 @@ class InfoTable {
     mTable.setColumnJustification(0, Table::left);
     mTable.setColumnJustification(1, Table::left);
 
-    if (context.colorOn() && context.config.getBoolean("fontunderline")) {
+    if (context.underlineOn()) {
       mTable.setColumnUnderline(0);
       mTable.setColumnUnderline(1);
     } else {

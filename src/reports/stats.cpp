@@ -25,8 +25,6 @@ extern Context context;
 
 namespace {
 
-bool underlined() { return context.colorOn() && context.config.getBoolean("fontunderline"); }
-
 // Stored times are read as 32-bit values.
 long long storedTime(const Task& task, const std::string& name) {
   return storedEpoch(task.value(name));
@@ -139,7 +137,7 @@ int handleReportStats(std::string& outs) {
   table.setColumnWidth(1, Table::flexible);
   table.setColumnJustification(0, Table::left);
   table.setColumnJustification(1, Table::left);
-  if (underlined()) {
+  if (context.underlineOn()) {
     table.setColumnUnderline(0);
     table.setColumnUnderline(1);
   } else {
@@ -255,7 +253,7 @@ int handleReportSummary(std::string& outs) {
     for (int col = 1; col <= 3; ++col) table.setColumnJustification(col, Table::right);
     table.setColumnJustification(0, Table::left);
     table.setColumnJustification(4, Table::left);
-    if (underlined()) {
+    if (context.underlineOn()) {
       for (int col = 0; col <= 3; ++col) table.setColumnUnderline(col);
     } else {
       table.setTableDashedUnderline();

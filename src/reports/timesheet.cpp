@@ -38,7 +38,7 @@ class WeekTable {
     mTable.setColumnJustification(1, Table::left);
     mTable.setColumnJustification(2, Table::right);
     mTable.setColumnJustification(3, Table::left);
-    if (color && context.config.getBoolean("fontunderline")) {
+    if (context.underlineOn()) {
       for (int col = 1; col <= 3; ++col) mTable.setColumnUnderline(col);
     } else {
       mTable.setTableDashedUnderline();

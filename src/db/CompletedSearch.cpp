@@ -1,11 +1,6 @@
 // The completed tasks of one project by a search of the completed files.
 #include "CompletedSearch.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +19,7 @@
 #define PLOVIK_AVX2 1
 #endif
 
+#include "StoredText.h"
 #include "TDB.h"
 #include "Timer.h"
 #include "datafiles.h"
@@ -285,51 +281,21 @@ std::vector<Piece> searched(std::string_view bytes, std::string_view needle) {
 }  // namespace
 
 // The bytes of the completed file of one directory, kept while facts point
-// into them.  The locked file is mapped through a descriptor of its own, as
-// a mapping holds its descriptor's lock, which must go with the unlock; the
-// mapping stays whole after it, as no writer of ours cuts the file short
-// (appends only add, and a replacement is renamed over it).  Its pages are
-// faulted in by the threads that search them.  An unlocked file is read.
+// into them.  The locked file is mapped; the mapping stays whole after the
+// unlock, as no writer of ours cuts the file short (appends only add, and a
+// replacement is renamed over it).  Its pages are faulted in by the threads
+// that search them, not ahead.  An unlocked file is read.
 class CompletedSearch::Bytes {
  public:
   explicit Bytes(std::string name) : mName(std::move(name)) {}
-  ~Bytes() {
-    if (mMapped) munmap(const_cast<char*>(mMapped), mSize);
-  }
-  Bytes(const Bytes&) = delete;
-  Bytes& operator=(const Bytes&) = delete;
 
-  // Maps the file, open and locked as `held`; false, with nothing mapped,
-  // where it cannot.
-  bool map(int held) {
-    struct stat locked;
-    if (fstat(held, &locked) != 0 || !S_ISREG(locked.st_mode)) return false;
-    if (locked.st_size == 0) return true;
-    const int own = ::open(mName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (own < 0) return false;
-    struct stat opened;
-    void* at = MAP_FAILED;
-    if (fstat(own, &opened) == 0 && opened.st_dev == locked.st_dev && opened.st_ino == locked.st_ino)
-      at = mmap(nullptr, static_cast<std::size_t>(locked.st_size), PROT_READ, MAP_PRIVATE, own, 0);
-    ::close(own);
-    if (at == MAP_FAILED) return false;
-    mMapped = static_cast<const char*>(at);
-    mSize = static_cast<std::size_t>(locked.st_size);
-    return true;
-  }
-  // Where the file is read instead.
-  std::string& text() { return mText; }
-
-  std::string_view view() const {
-    return mMapped ? std::string_view(mMapped, mSize) : std::string_view(mText);
-  }
+  StoredText& text() { return mText; }
+  std::string_view view() const { return mText.view(); }
   const std::string& name() const { return mName; }
 
  private:
   std::string mName;
-  const char* mMapped = nullptr;
-  std::size_t mSize = 0;
-  std::string mText;
+  StoredText mText;
 };
 
 CompletedSearch::CompletedSearch(TDB& tdb) : mTdb(tdb) {}
@@ -351,8 +317,9 @@ const CompletedSearch::Bytes& CompletedSearch::bytesOf(std::size_t location) {
   if (!mBytes[location]) {
     const Location& where = mTdb.mLocations[location];
     auto bytes = std::make_unique<Bytes>(where.path + "/" + kCompletedName);
-    if (!mTdb.mLock || where.completed < 0 || !bytes->map(where.completed))
-      mTdb.readTaskText(where.completed, bytes->name(), bytes->text());
+    if (!mTdb.mLock || where.completed < 0 ||
+        !bytes->text().map(where.completed, bytes->name(), StoredText::kFaultAsRead))
+      mTdb.readTaskText(where.completed, bytes->name(), bytes->text().copy());
     mBytes[location] = std::move(bytes);
   }
   return *mBytes[location];

@@ -33,7 +33,7 @@ void StoredText::unmap() {
   mLength = 0;
 }
 
-bool StoredText::map(int fd, const std::string& path) {
+bool StoredText::map(int fd, const std::string& path, Pages pages) {
   unmap();
   mCopy.clear();
   struct stat locked;
@@ -48,8 +48,7 @@ bool StoredText::map(int fd, const std::string& path) {
       opened.st_ino == locked.st_ino) {
     int flags = MAP_PRIVATE;
 #ifdef MAP_POPULATE
-    // Every page is read by the scan: one call instead of a fault a page.
-    flags |= MAP_POPULATE;
+    if (pages == kFaultAhead) flags |= MAP_POPULATE;
 #endif
     at = mmap(nullptr, static_cast<std::size_t>(locked.st_size), PROT_READ, flags, own, 0);
   }

@@ -17,12 +17,17 @@ class StoredText {
   StoredText(const StoredText&) = delete;
   StoredText& operator=(const StoredText&) = delete;
 
+  // How the pages of a mapping come in: all at once, for a reader of every
+  // line (one call instead of a fault a page), or as they are read, for
+  // readers that share the file out between threads.
+  enum Pages { kFaultAhead, kFaultAsRead };
+
   // Maps the whole of the file `path`, which is open as `fd`.  Only for a
   // file under an exclusive lock, which no other process cuts short while
   // it is mapped.  The mapping is made through a descriptor of its own,
   // since a mapping keeps its descriptor's lock: the lock still goes with
   // `fd`.  False, with nothing held, when the file cannot be mapped so.
-  bool map(int fd, const std::string& path);
+  bool map(int fd, const std::string& path, Pages pages = kFaultAhead);
   // The text read some other way.
   std::string& copy() { return mCopy; }
 

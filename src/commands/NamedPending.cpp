@@ -28,13 +28,9 @@ NamedPending::NamedPending() {
   };
   {
     DatabaseLock lock;
-    // The pass parses every pending task; where no template is stored or
-    // queued it has nothing to do.  After it, the tasks it parsed are
-    // handed over in place.
-    bool templates = tdb.pendingMayHoldTemplates();
-    for (const Task& task : tdb.getAllNew())
-      if (task.value("status") == "recurring") templates = true;
-    if (templates) handleRecurrence();
+    // Where the pass parsed the pending tasks, they are handed over in
+    // place.
+    handleRecurrence();
     Filter none;
     tdb.loadPendingEach(none, take);
     lock.commit();

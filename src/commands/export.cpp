@@ -67,9 +67,7 @@ int exportTasks(std::string& outs, const char* opening, bool withTemplates, int 
   {
     // A failure before the commit releases the files and stores nothing.
     DatabaseLock lock;
-    // Without a template the pass has nothing to do, and it would parse
-    // every pending task to find none.
-    if (context.tdb.pendingMayHoldTemplates()) handleRecurrence();
+    handleRecurrence();
     if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
       context.tdb.loadEach(context.filter, write);
       lock.commit();

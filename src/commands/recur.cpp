@@ -204,6 +204,13 @@ bool generateDueDates(Task& parent, std::vector<Date>& allDue) {
 }
 
 void handleRecurrence() {
+  // Without a template, queued or stored as far as the files tell without
+  // a parse, the pass has nothing to do and need not parse every task.
+  bool templates = context.tdb.pendingMayHoldTemplates();
+  for (const auto& task : context.tdb.getAllNew())
+    if (task.value("status") == "recurring") templates = true;
+  if (!templates) return;
+
   // Only templates are copied out of the loaded tasks: every report runs
   // this pass over every pending task, so it looks at the status text alone
   // rather than testing each task against a filter.

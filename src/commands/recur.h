@@ -18,11 +18,12 @@
 class Selection;
 class Task;
 
-// The recurrence pass: loads the pending tasks (empty filter), queues the
-// missing instances of every template with TDB::add and the extended
-// template with TDB::update, and deletes templates whose `until` has passed
-// with every instance finished, printing a notice to standard output for
-// each.  Load and add failures pass to the caller.
+// The recurrence pass, where a template may be queued or stored (told
+// without a parse; else it does nothing): loads the pending tasks (empty
+// filter), queues the missing instances of every template with TDB::add
+// and the extended template with TDB::update, and deletes templates whose
+// `until` has passed with every instance finished, printing a notice to
+// standard output for each.  Load and add failures pass to the caller.
 void handleRecurrence();
 
 // Appends the due dates of a template to `allDue`, in order: from its `due`

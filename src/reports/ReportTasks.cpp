@@ -9,21 +9,11 @@ extern Context context;
 
 namespace {
 
-// Whether the recurrence pass may have a template to look at: it takes the
-// pending and queued tasks whose status text is "recurring".
-bool recurrenceTemplates() {
-  for (const Task& task : context.tdb.getAllNew())
-    if (task.value("status") == "recurring") return true;
-  return context.tdb.pendingMayHoldTemplates();
-}
-
 // The steps of each() and eachPending(): with `pendingOnly` every pending
 // task and queued one, whatever the filter.
 void readEach(const std::function<void(const Task&)>& take, bool pendingOnly) {
   DatabaseLock lock;
-  // The pass parses every pending task; without a template it has nothing
-  // to do.
-  if (recurrenceTemplates()) handleRecurrence();
+  handleRecurrence();
   Filter none;
   Filter& filter = pendingOnly ? none : context.filter;
   if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {

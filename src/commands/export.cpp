@@ -1,17 +1,12 @@
 #include "export.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "Att.h"
 #include "Context.h"
 #include "DatabaseLock.h"
-#include "Path.h"
 #include "Task.h"
 #include "auto.h"
-#include "datafiles.h"
-#include "locations.h"
 #include "recur.h"
 #include "text.h"
 #include "values.h"
@@ -33,18 +28,6 @@ const char kICalOpening[] =
     "PRODID:-//ZQM//" PACKAGE_STRING "//EN\n";
 const char kICalClosing[] = "END:VCALENDAR\n";
 
-// The bytes of the data files that an export reads.
-std::size_t storedBytes() {
-  std::size_t bytes = 0;
-  for (const auto& directory : dataDirectories(Path::expand(context.config.get("data.location"))))
-    for (const char* name : {kPendingName, kCompletedName}) {
-      struct stat status;
-      if (stat((directory + "/" + name).c_str(), &status) == 0)
-        bytes += static_cast<std::size_t>(status.st_size);
-    }
-  return bytes;
-}
-
 // The frame the three formats share.  `entry` appends one task's text; the
 // opening and closing texts stand around the entries.  Each task is written
 // as it is read and let go: the text is all that grows.  It is reserved
@@ -56,9 +39,7 @@ int exportTasks(std::string& outs, const char* opening, bool withTemplates, int 
                 Entry entry, const char* closing) {
   if (!context.hooks.trigger("pre-export-command")) return 0;
 
-  std::string out;
-  out.reserve(storedBytes() / 4 * static_cast<std::size_t>(quarters));
-  out = opening;
+  std::string out = opening;
   auto write = [&](const Task& task) {
     context.hooks.trigger("pre-display", task);
     if (!withTemplates && task.getStatus() == Task::recurring) return;
@@ -67,6 +48,7 @@ int exportTasks(std::string& outs, const char* opening, bool withTemplates, int 
   {
     // A failure before the commit releases the files and stores nothing.
     DatabaseLock lock;
+    out.reserve(context.tdb.storedBytes() / 4 * static_cast<std::size_t>(quarters));
     handleRecurrence();
     if (context.tdb.getAllNew().empty() && context.tdb.getAllModified().empty()) {
       context.tdb.loadEach(context.filter, write);

@@ -9,6 +9,7 @@
 // through applyChanges (datafiles.cpp).
 #include "TDB.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -416,6 +417,20 @@ bool TDB::pendingMayHoldTemplates() {
       return true;
   }
   return false;
+}
+
+std::size_t TDB::storedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& location : mLocations)
+    for (const auto& [fd, name] : {std::make_pair(location.pending, kPendingName),
+                                   std::make_pair(location.completed, kCompletedName)}) {
+      struct stat st;
+      const off_t size = fd >= 0 ? sizeOf(fd)
+                         : stat((location.path + "/" + name).c_str(), &st) == 0 ? st.st_size
+                                                                                : 0;
+      if (size > 0) bytes += static_cast<std::size_t>(size);
+    }
+  return bytes;
 }
 
 int TDB::loadEach(Filter& filter, const std::function<void(const Task&)>& each) {

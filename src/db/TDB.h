@@ -110,6 +110,9 @@ class TDB final : public DependencyDatabase {
   // "recurring"), told without a parse, nor a scan where the files are not
   // read yet; true where one may be.
   bool pendingMayHoldTemplates();
+  // The bytes of the pending and completed files of every directory, as
+  // they stand (a missing file holds none).
+  std::size_t storedBytes() const;
 
   // The tasks that loadPending (loadCompleted) would copy with an empty
   // filter, read where this lock has not read them yet, without a copy:
